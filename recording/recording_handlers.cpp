@@ -9,13 +9,25 @@
 namespace vidmora {
 namespace {
 
-// Starts the slot's next segment and sets its timer: the rotation period once the slot records, a
-// short retry period while it does not. Only a change is written, since a new period restarts the
-// timer: the first start that records after retries re-arms the rotation from there, and a slot
-// that records keeps its rotation's schedule.
+// Starts the slot's next segment and sets its timer. A segment that starts runs the rotation from
+// its own start: a tick handled late (a busy machine) starts its capture late, and a timer that kept
+// its old schedule would then tick again before that capture reached its limit, and the start
+// would be refused as a second one, skipping a whole segment. A slot that could not start retries
+// every few seconds; it keeps that schedule while it fails. A refused second start leaves the
+// running schedule alone.
 void StartSegmentAndArmTimer(System& sys, const CameraSlot& slot) {
-  const int period = StartSegment(sys, slot.number) ? kSegmentTimerPeriodMs : kSegmentRetryPeriodMs;
-  if (sys.ui.period(Window::Main, slot.timer) != period) sys.ui.setPeriod(Window::Main, slot.timer, period);
+  switch (StartSegment(sys, slot.number)) {
+    case SegmentStart::Started:
+      sys.ui.setPeriod(Window::Main, slot.timer, 0);
+      sys.ui.setPeriod(Window::Main, slot.timer, kSegmentTimerPeriodMs);
+      break;
+    case SegmentStart::Failed:
+      if (sys.ui.period(Window::Main, slot.timer) != kSegmentRetryPeriodMs)
+        sys.ui.setPeriod(Window::Main, slot.timer, kSegmentRetryPeriodMs);
+      break;
+    case SegmentStart::AlreadyRunning:
+      break;
+  }
 }
 
 }  // namespace

@@ -9,13 +9,14 @@
 
 namespace vidmora {
 
-bool StartSegment(System& sys, int slot) {
+SegmentStart StartSegment(System& sys, int slot) {
   const DateTime now = CurrentTime(sys);
   EnsureDateFolder(sys.fs, RecordingsBase, now);
   const std::string name = FirstFreeName(sys.fs, CaptureFileName(RecordingsBase, slot, RecordingExtension, now));
   VideoDevice& device = Device(sys, slot);
-  return device.StartCapture(false, name, kFramePeriodMs, false, false, false, kCaptureLimitSeconds) ||
-         device.capturing();
+  if (device.StartCapture(false, name, kFramePeriodMs, false, false, false, kCaptureLimitSeconds))
+    return SegmentStart::Started;
+  return device.capturing() ? SegmentStart::AlreadyRunning : SegmentStart::Failed;
 }
 
 }  // namespace vidmora

@@ -12,9 +12,13 @@ inline constexpr int kSegmentRetryPeriodMs = 5000;
 inline constexpr int kCaptureLimitSeconds = 1200;
 inline constexpr int kFramePeriodMs = 66;
 
+enum class SegmentStart {
+  Started,         // a new capture records from now
+  AlreadyRunning,  // the slot's own capture really records; the device refused a second one
+  Failed,          // nothing records
+};
+
 // One recording segment of a slot: today's folder, a fresh name, and a background capture into it.
-// Returns whether the slot records now: its capture started, or its own capture already records
-// (a second click on a recording slot is refused by the device, yet nothing failed).
-bool StartSegment(System& sys, int slot);
+SegmentStart StartSegment(System& sys, int slot);
 
 }  // namespace vidmora

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "windowing/controls.h"
+#include "tests/support/file_checks.h"
 #include "tests/support/test_system.h"
 
 namespace vidmora::test {
@@ -15,6 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::CallLog;
 using test::TestSystem;
+using test::WaitFor;
 
 const char* const kButtons[] = {"录像按钮", "停止按钮", "拍照按钮", "来源按钮", "摄像头数"};
 const char* const kTimers[] = {"时钟1", "时钟2", "时钟3", "时钟4"};
@@ -293,16 +296,38 @@ TEST_F(RecordingHandlersTest, ARetryThatRecordsReArmsTheRotation) {
   EXPECT_EQ(caption(), "正在录像");
 }
 
-TEST_F(RecordingHandlersTest, AStartRefusedWhileTheSlotRecordsChangesNoPeriod) {
+// Left running, a timer ticks on its own schedule; restarted, its whole period lies ahead again.
+int Remaining(TestSystem& app, const char* timer) {
+  return dynamic_cast<QtTimer*>(app.widget(Window::Main, timer))->remainingTime();
+}
+
+// A tick handled late starts its segment late; the next tick must come a whole period after that
+// start, not on the old schedule, or it would find that segment still recording and skip one.
+TEST_F(RecordingHandlersTest, EverySegmentThatStartsRunsTheRotationFromItsOwnStart) {
+  app.click("录像按钮");
+  const int armed = Remaining(app, "时钟1");
+  ASSERT_TRUE(WaitFor([&] { return Remaining(app, "时钟1") < armed - 20; }));
+  const int late = Remaining(app, "时钟1");
+
+  app.tick("时钟1");
+
+  EXPECT_GT(Remaining(app, "时钟1"), late) << "the timer kept the schedule of the tick before";
+  EXPECT_EQ(periods(), (std::vector<int>{1201000, 0, 0, 0}));
+}
+
+TEST_F(RecordingHandlersTest, AStartRefusedWhileTheSlotRecordsLeavesItsScheduleAlone) {
   showCameras(2);
   ui().setChecked(Window::Main, "镜头2单选框", true);
   app.click("录像按钮1");
   app.device(2).fails = true;  // the running capture refuses a second one
+  const int armed = Remaining(app, "时钟2");
+  ASSERT_TRUE(WaitFor([&] { return Remaining(app, "时钟2") < armed - 20; }));
 
   app.click("录像按钮1");
   app.tick("时钟2");
 
   EXPECT_EQ(periods(), (std::vector<int>{0, 1201000, 0, 0})) << "no retry for a slot that records";
+  EXPECT_LT(Remaining(app, "时钟2"), armed - 20) << "a refused start restarted the rotation";
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "system/camera_slots.h"
@@ -132,6 +133,39 @@ TEST_F(RecordingRotationInStepTest, EachTickStartsANewFileNamedByItsOwnStartEven
   EXPECT_EQ(Device(app->sys(), 1).failureText(), "") << "no start was refused";
   EXPECT_EQ(FilesUnder(home() / "Vidmora").size(), 3u) << "one file per segment, no more";
   EXPECT_EQ(app->sys().ui.period(Window::Main, "时钟1"), 0);
+}
+
+// A machine too busy to handle a tick on time: the GUI thread is held 500 ms past the tick, 50 times
+// the 10 ms by which, at 100, a tick follows the limit. The segment it starts begins half a second
+// late, and the next tick must still find that segment ended, not running and refuse to start.
+TEST_F(RecordingRotationInStepTest, ATickHandledLateSkipsNoSegment) {
+  const std::vector<std::pair<DateTime, fs::path>> segments = {
+      {{2012, 12, 17, 19, 0, 1}, segment("2012年12月17日", "2012年12月17日19时0分1秒")},
+      {{2012, 12, 17, 19, 20, 2}, segment("2012年12月17日", "2012年12月17日19时20分2秒")},
+      {{2012, 12, 17, 19, 40, 3}, segment("2012年12月17日", "2012年12月17日19时40分3秒")},
+  };
+  app->clock.now = segments[0].first;
+  app->click("录像按钮");
+  auto* timer = dynamic_cast<QtTimer*>(app->widget(Window::Main, "时钟1"));
+  TickCounter ticks(timer);
+  ASSERT_TRUE(WaitFor([&] { return timer->remainingTime() < 30 || ticks.ticks() > 0; }, 30000));
+  ASSERT_EQ(ticks.ticks(), 0) << "the test looked too late to hold the first tick back";
+  app->clock.now = segments[1].first;
+  std::this_thread::sleep_for(std::chrono::milliseconds(timer->remainingTime() + 500));
+
+  for (std::size_t k = 1; k < segments.size(); ++k) {
+    ASSERT_TRUE(WaitFor([&] { return ticks.ticks() > int(k) || fs::exists(segments[k].second); }, 30000));
+    ASSERT_TRUE(fs::exists(segments[k].second)) << segments[k].second << " was skipped";
+    if (k + 1 < segments.size()) app->clock.now = segments[k + 1].first;
+  }
+  ASSERT_TRUE(WaitForRecordedFrames(synthetic.engine, segments[2].second, 15));
+  app->click("停止按钮");
+  ASSERT_TRUE(WaitFor([&] { return synthetic.recordingsFinished(); }, 10000));
+
+  for (std::size_t k = 0; k < 2; ++k)
+    EXPECT_NEAR(DecodedFrames(segments[k].second), FramesOfAFullSegment(kRotationScale), 1) << segments[k].second;
+  EXPECT_EQ(Device(app->sys(), 1).failureText(), "") << "no start was refused";
+  EXPECT_EQ(FilesUnder(home() / "Vidmora").size(), 3u);
 }
 
 // At 100 a retry comes every 50 ms and a rotation every 12 s, long after the 10 s the resumed file
