@@ -8,6 +8,9 @@
 # Usage: bench/soak.sh N K D [BUILD_DIR]      e.g. bench/soak.sh 2 200 180
 # SOAK_SAMPLE_SECONDS (default 5) sets the sampling period; SOAK_KEEP=1 keeps the home directory
 # with the recordings, the samples and the program's log.
+# Load while recording: SOAK_CPU_HOG=1 keeps every core busy with a loop at the program's own
+# priority; SOAK_DISK_STALL=1 runs a writer beside the recordings that writes 256 MB and flushes it,
+# over and over, so that the program's writes and flushes wait behind it as on a slow, shared disk.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -28,7 +31,15 @@ home=$(mktemp -d /tmp/vidmora-soak.XXXXXX)
 samples=$home/samples.tsv
 program_log=$home/program.log
 pid=
+load_pids=()
+stop_load() {
+  for p in "${load_pids[@]}"; do kill "$p" 2> /dev/null || true; done
+  for p in "${load_pids[@]}"; do wait "$p" 2> /dev/null || true; done
+  load_pids=()
+  rm -f "$home/stall.bin"
+}
 finish() {
+  stop_load
   if [ -n "$pid" ] && kill -0 "$pid" 2> /dev/null; then kill -KILL "$pid" 2> /dev/null || true; fi
   if [ -n "${SOAK_KEEP:-}" ]; then echo "kept: $home"; else rm -rf "$home"; fi
 }
@@ -100,6 +111,20 @@ wait_until '[ "$(recordings)" -ge "$cameras" ]' 15
 recording_since=$(date +%s.%N)
 echo "recording on $cameras camera(s) at time scale $scale for $duration s (segment of 20 min = $(echo "scale=2; 1200 / $scale" | bc) s)"
 
+if [ -n "${SOAK_CPU_HOG:-}" ]; then
+  for _ in $(seq "$(nproc)"); do
+    bash -c 'while :; do :; done' &
+    load_pids+=($!)
+  done
+  echo "load: $(nproc) busy loops"
+fi
+if [ -n "${SOAK_DISK_STALL:-}" ]; then
+  bash -c 'while :; do dd if=/dev/zero of="$1" bs=1M count=256 conv=fdatasync status=none; rm -f "$1"; done' \
+    stall "$home/stall.bin" &
+  load_pids+=($!)
+  echo "load: a writer flushing 256 MB at a time beside the recordings"
+fi
+
 # Samples: seconds since recording began, resident memory (kB), threads, open descriptors.
 printf 'seconds\trss_kb\tthreads\tfds\n' > "$samples"
 end=$(echo "$recording_since + $duration" | bc)
@@ -112,6 +137,7 @@ while [ "$(echo "$(date +%s.%N) < $end" | bc)" = 1 ]; do
   sleep "$sample_every"
 done
 
+stop_load
 stopping=$(date +%s.%N)
 kill -TERM "$pid" 2> /dev/null || true
 status=0
