@@ -11,6 +11,8 @@
 # Load while recording: SOAK_CPU_HOG=1 keeps every core busy with a loop at the program's own
 # priority; SOAK_DISK_STALL=1 runs a writer beside the recordings that writes 256 MB and flushes it,
 # over and over, so that the program's writes and flushes wait behind it as on a slow, shared disk.
+# SOAK_HEAPTRACK=FILE attaches heaptrack to the program once it records and writes its profile to
+# FILE.zst (slows the program down; for finding what grows, not for the figures).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -31,6 +33,7 @@ home=$(mktemp -d /tmp/vidmora-soak.XXXXXX)
 samples=$home/samples.tsv
 program_log=$home/program.log
 pid=
+heaptrack_pid=
 load_pids=()
 stop_load() {
   for p in "${load_pids[@]}"; do kill "$p" 2> /dev/null || true; done
@@ -111,6 +114,11 @@ wait_until '[ "$(recordings)" -ge "$cameras" ]' 15
 recording_since=$(date +%s.%N)
 echo "recording on $cameras camera(s) at time scale $scale for $duration s (segment of 20 min = $(echo "scale=2; 1200 / $scale" | bc) s)"
 
+if [ -n "${SOAK_HEAPTRACK:-}" ]; then
+  heaptrack -p "$pid" -o "$SOAK_HEAPTRACK" > "$home/heaptrack.out" 2>&1 &
+  heaptrack_pid=$!
+  wait_until 'grep -q "heaptrack output will be written\|injecting" "$home/heaptrack.out"' 30 || cat "$home/heaptrack.out" >&2
+fi
 if [ -n "${SOAK_CPU_HOG:-}" ]; then
   for _ in $(seq "$(nproc)"); do
     bash -c 'while :; do :; done' &
@@ -126,14 +134,17 @@ if [ -n "${SOAK_DISK_STALL:-}" ]; then
 fi
 
 # Samples: seconds since recording began, resident memory (kB), threads, open descriptors.
-printf 'seconds\trss_kb\tthreads\tfds\n' > "$samples"
+printf 'seconds\trss_kb\tthreads\tfds\tanon_kb\tfile_kb\n' > "$samples"
 end=$(echo "$recording_since + $duration" | bc)
 while [ "$(echo "$(date +%s.%N) < $end" | bc)" = 1 ]; do
   if ! kill -0 "$pid" 2> /dev/null; then echo "the program ended by itself" >&2; break; fi
   rss=$(awk '/^VmRSS/ {print $2}' "/proc/$pid/status")
+  anon=$(awk '/^RssAnon/ {print $2}' "/proc/$pid/status")
+  file=$(awk '/^RssFile/ {print $2}' "/proc/$pid/status")
   threads=$(awk '/^Threads/ {print $2}' "/proc/$pid/status")
   fds=$(ls "/proc/$pid/fd" | wc -l)
-  printf '%.0f\t%s\t%s\t%s\n' "$(echo "$(date +%s.%N) - $recording_since" | bc)" "$rss" "$threads" "$fds" >> "$samples"
+  printf '%.0f\t%s\t%s\t%s\t%s\t%s\n' "$(echo "$(date +%s.%N) - $recording_since" | bc)" "$rss" "$threads" "$fds" \
+    "$anon" "$file" >> "$samples"
   sleep "$sample_every"
 done
 
@@ -143,6 +154,7 @@ kill -TERM "$pid" 2> /dev/null || true
 status=0
 wait "$pid" || status=$?
 pid=
+if [ -n "$heaptrack_pid" ]; then wait "$heaptrack_pid" || true; tail -3 "$home/heaptrack.out"; fi
 echo "SIGTERM: ended with status $status after $(echo "$(date +%s.%N) - $stopping" | bc | cut -c1-5) s"
 warnings=$(grep -c -i 'warning\|critical\|error' "$program_log" || true)
 echo "program log: $(wc -l < "$program_log") lines, $warnings with warning/critical/error"
@@ -161,10 +173,14 @@ if rows:
     rss = [int(r[1]) for r in rows]
     thr = [int(r[2]) for r in rows]
     fds = [int(r[3]) for r in rows]
+    anon = [int(r[4]) for r in rows]
+    mapped = [int(r[5]) for r in rows]
     half = len(rss) // 2
     print(f"samples: {len(rows)} over {rows[-1][0]} s")
     print(f"  RSS MB: first {rss[0]/1024:.1f}, last {rss[-1]/1024:.1f}, min {min(rss)/1024:.1f}, max {max(rss)/1024:.1f}, "
           f"mean of first half {statistics.mean(rss[:half] or rss)/1024:.1f}, of second half {statistics.mean(rss[half:])/1024:.1f}")
+    print(f"  of which anonymous MB: first {anon[0]/1024:.1f}, last {anon[-1]/1024:.1f}; "
+          f"mapped files MB: first {mapped[0]/1024:.1f}, last {mapped[-1]/1024:.1f}")
     print(f"  threads: first {thr[0]}, last {thr[-1]}, min {min(thr)}, max {max(thr)}")
     print(f"  open descriptors: first {fds[0]}, last {fds[-1]}, min {min(fds)}, max {max(fds)}")
 

@@ -13,6 +13,7 @@
 #include "capture/view.h"
 #include "os/native_path.h"
 #include "os/time_scale.h"
+#include "windowing/controls.h"
 
 #include <gst/gst.h>
 
@@ -268,8 +269,11 @@ void CameraDevice::endCaptureAtLimit() {
 }
 
 void CameraDevice::retire(CameraRecording* recording, const RecordingFailure& failure) {
-  if (capture_.get() == recording) endCapture();
+  const bool current = capture_.get() == recording;
+  if (current) endCapture();
   if (failure) fail(FailureText(failure), true);
+  if (current && failure && view_)
+    if (auto* area = dynamic_cast<QtVideoArea*>(view_->parentWidget())) area->captureEndedByFailure();
 }
 
 void CameraDevice::forget(CameraRecording* recording) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "system/camera_slots.h"
 #include "system/system.h"
 
 namespace vidmora {
@@ -6,9 +7,6 @@ namespace vidmora {
 // A recording runs as a chain of captures of at most 1200 s each. The slot's timer fires every
 // 1201 s and starts the next one, so segments follow each other with a second to spare.
 inline constexpr int kSegmentTimerPeriodMs = 1201000;
-// A slot whose segment could not start (a file in the way of its folder, a full disk, no camera)
-// tries again this often instead of waiting up to 20 minutes for its next rotation.
-inline constexpr int kSegmentRetryPeriodMs = 5000;
 inline constexpr int kCaptureLimitSeconds = 1200;
 inline constexpr int kFramePeriodMs = 66;
 

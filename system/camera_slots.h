@@ -25,6 +25,11 @@ inline constexpr std::array<CameraSlot, 4> kCameraSlots{{
     {4, "视频设备4", "图片框4", "镜头4单选框", "镜头4", "时钟4", "\\(4)", "  镜头4正在录像"},
 }};
 
+// A slot whose segment could not start (a file in the way of its folder, a full disk, no camera),
+// or whose recording ended early by a failure, tries again this often instead of waiting up to
+// 20 minutes for its next rotation.
+inline constexpr int kSegmentRetryPeriodMs = 5000;
+
 // Slot numbers count from 1.
 inline const CameraSlot& Slot(int number) { return kCameraSlots.at(number - 1); }
 

@@ -168,6 +168,31 @@ TEST_F(RecordingRotationInStepTest, ATickHandledLateSkipsNoSegment) {
   EXPECT_EQ(FilesUnder(home() / "Vidmora").size(), 3u);
 }
 
+// At 100 a retry comes every 50 ms and the rotation 12 s after the start: the slot must record again
+// long before its rotation would have started it.
+TEST_F(RecordingRotationInStepTest, ARecordingWhoseCameraWasPulledOutResumesWithinARetryOfItsReturn) {
+  app->click("录像按钮");
+  VideoDevice& camera = Device(app->sys(), 1);
+  const fs::path first = segment("2012年12月17日", "2012年12月17日19时38分41秒");
+  ASSERT_TRUE(WaitForRecordedFrames(synthetic.engine, first, 10));
+
+  synthetic.cameras->setPlugged(1, false);
+  ASSERT_TRUE(WaitFor([&] { return !camera.capturing(); }));
+  EXPECT_FALSE(camera.failureText().empty());
+  app->clock.now.minute += 1;
+  synthetic.cameras->setPlugged(1, true);
+  const fs::path resumed = segment("2012年12月17日", "2012年12月17日19时39分41秒");
+  ASSERT_TRUE(WaitFor([&] { return fs::exists(resumed); }, 6000)) << "resumed at the rotation, not at a retry";
+  ASSERT_TRUE(WaitForRecordedFrames(synthetic.engine, resumed, 10));
+  EXPECT_EQ(app->sys().ui.period(Window::Main, "时钟1"), 1201000) << "the rotation runs from the resumed start";
+  app->click("停止按钮");
+  ASSERT_TRUE(WaitFor([&] { return synthetic.recordingsFinished(); }, 10000));
+
+  EXPECT_GE(DecodedFrames(first), 10) << "the file the camera's loss ended plays";
+  EXPECT_GE(DecodedFrames(resumed), 10);
+  EXPECT_EQ(FilesUnder(home() / "Vidmora").size(), 2u) << "no file for the retries that found no camera";
+}
+
 // At 100 a retry comes every 50 ms and a rotation every 12 s, long after the 10 s the resumed file
 // is waited for.
 TEST_F(RecordingRotationInStepTest, APlainFileInTheWayLosesNothingAndRecordingResumesWithinARetryOnceItIsGone) {

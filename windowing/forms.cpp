@@ -5,10 +5,12 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QPixmap>
+#include <QPointer>
 #include <QScreen>
 #include <QStringList>
 #include <algorithm>
 
+#include "system/camera_slots.h"
 #include "windowing/controls.h"
 #include "os/stay_on_top.h"
 #include "os/log_categories.h"
@@ -191,6 +193,17 @@ void QtForms::build(const WindowDescription& d) {
     if (c.kind == ControlKind::Button || c.kind == ControlKind::RadioButton || c.kind == ControlKind::Label)
       setCaptionOf(w, c.name, c.kind == ControlKind::Label && c.text.empty() ? kUntitledLabel : c.text);
     if (c.kind == ControlKind::VideoDevice) w.devices[std::string(c.name)] = devices_(*control);
+  }
+  // A slot whose recording a failure ended retries within a retry period, as one whose segment
+  // could not start, instead of waiting up to 20 minutes for its next rotation; a stopped slot's
+  // timer does not run, and then nothing follows.
+  for (const CameraSlot& slot : kCameraSlots) {
+    auto* area = dynamic_cast<QtVideoArea*>(w.find(slot.device));
+    QPointer<QtTimer> timer = dynamic_cast<QtTimer*>(w.find(slot.timer));
+    if (area && timer)
+      area->setCaptureFailureHandler([timer] {
+        if (timer) timer->fireOnceAfter(kSegmentRetryPeriodMs);
+      });
   }
   // A nested control may come before its parent in the list.
   for (const ControlDescription& c : d.controls)
