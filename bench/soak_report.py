@@ -87,9 +87,10 @@ for slot in sorted({f['slot'] for f in files if f['slot']}):
     fps = [f['frames'] / f['duration'] for f in whole if f['duration'] > 0]
     name_gaps = [b['start'] - (a['start'] + a['duration']) for a, b in zip(mine, mine[1:])]
     born_gaps = [b['born'] - (a['born'] + a['duration']) for a, b in zip(mine, mine[1:])]
-    span = stopped - mine[0]['born']
-    expected = int(span // segment) + 1
-    print(f"slot {slot}: {len(mine)} segments (about {expected} expected from the timer's period of {segment:.2f} s), "
+    # A skipped segment leaves a gap of a whole segment; each rotation runs from its own start, so
+    # the count of segments alone drifts from the timer's period by the GUI's lateness at each tick.
+    missing = sum(round((b['born'] - a['born']) / segment) - 1 for a, b in zip(mine, mine[1:]))
+    print(f"slot {slot}: {len(mine)} segments, {missing} missing (a gap of a whole period of {segment:.2f} s), "
           f"index {','.join(sorted({f['index'] for f in mine}))}, sound {'yes' if all(f['audio'] for f in mine) else 'NOT in all'}")
     if durations:
         print(f"  whole segments: duration {min(durations):.2f}-{max(durations):.2f} s (limit {1200 / scale:.2f} s), "
