@@ -10,6 +10,7 @@
 #include "capture/finish_at_exit.h"
 #include "os/desktop_hotkeys.h"
 #include "os/desktop_shell.h"
+#include "os/display_platform.h"
 #include "os/local_file_system.h"
 #include "os/native_path.h"
 #include "os/system_clock.h"
@@ -20,6 +21,7 @@
 
 int main(int argc, char** argv) {
   using namespace vidmora;
+  PreferX11UnderWayland();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("vidmora"));
 
