@@ -16,14 +16,19 @@
 #include "os/system_clock.h"
 #include "os/termination.h"
 #include "recording/capture_folders.h"
+#include "windowing/come_forward.h"
 #include "windowing/forms.h"
 #include "windowing/label_feedback.h"
+#include "windowing/single_instance.h"
 
 int main(int argc, char** argv) {
   using namespace vidmora;
   PreferX11UnderWayland();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("vidmora"));
+  // A second start opens no camera: it brings the running copy forward and ends.
+  SingleInstance instance;
+  if (instance.anotherRuns()) return instance.bringItForward();
 
   // Files a crash left behind are put right before anything records into the same folders.
   RepairAfterCrash(NativePath(RecordingsBase), NativePath(PicturesBase));
@@ -38,6 +43,7 @@ int main(int argc, char** argv) {
   System system{forms, shell, files, clock, hotkeys.service, forms};
   forms.attach(system);
   OnTerminationRequest([&forms] { forms.End(0); });
+  instance.listen([&forms] { ComeForward(forms); });
 
   if (!forms.LoadWindow(Window::Main)) {
     QMessageBox::critical(nullptr, QString::fromUtf8(kProductTitle.data(), kProductTitle.size()),
