@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -83,6 +84,12 @@ class SingleInstance : public ::testing::Test {
   bool mainWindowShows(QProcess& program, int ms = 20000) {
     return QTest::qWaitFor([&] { return mainWindowOf(program.processId()).has_value(); }, ms);
   }
+  bool framed(::Window w) { return property(w, "_NET_FRAME_EXTENTS", XA_CARDINAL).size() == 4; }
+  // The window manager has handled what came before, the program then what it got up to, and
+  // the window manager in turn what the program asked of it meanwhile.
+  bool caughtUp(::Window w) {
+    return SyncWithWindowManager(display) && SyncWithClient(display, w) && SyncWithWindowManager(display);
+  }
   void rightClick(::Window w, int x, int y) {
     QProcess::execute("xdotool", {"mousemove", "--window", QString::number(w), QString::number(x), QString::number(y),
                                   "click", "3"});
@@ -114,7 +121,12 @@ TEST_F(SingleInstance, ASecondStartShowsTheFirstHiddenBehindShiftF1AndEndsWithZe
   ASSERT_TRUE(mainWindowShows(first));
   const ::Window main = *mainWindowOf(first.processId());
   ASSERT_TRUE(QTest::qWaitFor([&] { return windowsOf(first.processId()).size() == 2; }, 10000)) << "and the help window";
-  ASSERT_TRUE(SyncWithWindowManager(display) && SyncWithClient(display, main));
+  // Framed, and sized by the program to its frame, before anything is clicked in it.
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    const auto windows = windowsOf(first.processId());
+    return std::all_of(windows.begin(), windows.end(), [&](::Window w) { return framed(w); });
+  }, 10000));
+  for (::Window w : windowsOf(first.processId())) ASSERT_TRUE(caughtUp(w));
   // A right press on the strip between the left and right frames, right of the help window, hides it.
   rightClick(main, 326, 260);
   ASSERT_TRUE(QTest::qWaitFor([&] { return !mainWindowOf(first.processId()); }, 10000)) << "hidden behind Shift+F1";
@@ -128,6 +140,7 @@ TEST_F(SingleInstance, ASecondStartShowsTheFirstHiddenBehindShiftF1AndEndsWithZe
   EXPECT_EQ(first.state(), QProcess::Running);
 
   // Shown the hotkey's way: the hidden mark stays, so Shift+F1 keeps working after another hide.
+  ASSERT_TRUE(caughtUp(main));
   rightClick(main, 326, 260);
   ASSERT_TRUE(QTest::qWaitFor([&] { return !mainWindowOf(first.processId()); }, 10000)) << "hidden again";
   QProcess::execute("xdotool", {"key", "shift+F1"});
