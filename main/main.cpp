@@ -12,9 +12,12 @@
 #include "os/desktop_shell.h"
 #include "os/display_platform.h"
 #include "os/local_file_system.h"
+#include "os/log_categories.h"
+#include "os/log_file.h"
 #include "os/native_path.h"
 #include "os/system_clock.h"
 #include "os/termination.h"
+#include "os/user_folders.h"
 #include "recording/capture_folders.h"
 #include "windowing/come_forward.h"
 #include "windowing/forms.h"
@@ -26,6 +29,10 @@ int main(int argc, char** argv) {
   PreferX11UnderWayland();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("vidmora"));
+  QApplication::setApplicationVersion(QStringLiteral(VIDMORA_VERSION));
+  // What happened overnight, for the user to read afterwards; standard error still gets it all.
+  LogFile log(StateFolder() / "vidmora.log");
+  qCInfo(lcProgram) << "Vidmora" << VIDMORA_VERSION << "started, process" << QCoreApplication::applicationPid();
   // A second start opens no camera: it brings the running copy forward and ends.
   SingleInstance instance;
   if (instance.anotherRuns()) return instance.bringItForward();
@@ -51,5 +58,7 @@ int main(int argc, char** argv) {
     return -1;
   }
   if (forms.ended()) return forms.exitCode();
-  return app.exec();
+  const int exitCode = app.exec();
+  qCInfo(lcProgram) << "ended, exit code" << exitCode;
+  return exitCode;
 }

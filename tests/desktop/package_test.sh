@@ -71,4 +71,11 @@ status=0
 wait "$pid" || status=$?
 pid=
 [ "$status" -eq 0 ] || { echo "exit code $status; output:"; cat "$work/program.log"; exit 1; }
+# Its log, where XDG_STATE_HOME puts it: the start, the signal and the end, in that order.
+log="$work/home/state/vidmora/vidmora.log"
+events=$(grep -Eo "vidmora\.(program|termination): (Vidmora $version started|asked to end by SIGTERM|ended, exit code 0)" "$log" || true)
+expected_events="vidmora.program: Vidmora $version started
+vidmora.termination: asked to end by SIGTERM
+vidmora.program: ended, exit code 0"
+[ "$events" = "$expected_events" ] || { echo "the log lacks the start and end:"; cat "$log" 2>&1; exit 1; }
 echo "package $(basename "$deb"): $(wc -l <<< "$files") files, main window $main shown, exit 0"
