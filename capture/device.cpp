@@ -1,5 +1,6 @@
 #include "capture/device.h"
 
+#include <QWidget>
 #include <algorithm>
 #include <filesystem>
 
@@ -11,6 +12,7 @@
 #include "capture/feed.h"
 #include "capture/recording.h"
 #include "capture/view.h"
+#include "os/log_categories.h"
 #include "os/native_path.h"
 #include "os/time_scale.h"
 #include "windowing/controls.h"
@@ -50,6 +52,14 @@ LiveFeed::Maker MicrophoneMaker(const CameraCatalog& catalog, const std::string&
   };
 }
 
+// The slot a device serves is the number its control's name ends in (视频设备1 ... 视频设备4).
+int SlotOf(const QWidget& control) {
+  const QString name = control.objectName();
+  qsizetype digits = name.size();
+  while (digits > 0 && name[digits - 1].isDigit()) --digits;
+  return name.mid(digits).toInt();
+}
+
 }  // namespace
 
 void CaptureSettings::apply(const CaptureRequest& request) {
@@ -63,7 +73,7 @@ void CaptureSettings::apply(const CaptureRequest& request) {
 }
 
 CameraDevice::CameraDevice(QWidget& control, CaptureEngine& engine)
-    : engine_(engine), view_(new CameraView(control)) {
+    : engine_(engine), view_(new CameraView(control)), slot_(SlotOf(control)) {
   limit_.setSingleShot(true);
   limit_.setTimerType(Qt::PreciseTimer);
   QObject::connect(&limit_, &QTimer::timeout, &context_, [this] { endCaptureAtLimit(); });
@@ -77,15 +87,40 @@ CameraDevice::CameraDevice(QWidget& control, CaptureEngine& engine)
 CameraDevice::~CameraDevice() {
   *alive_ = false;
   limit_.stop();
-  // Each recording completes its file before it goes, waiting a bounded time.
+  // Each recording completes its file before it goes, waiting a bounded time. Their ends come
+  // before the event loop could report them: the log hears of them here.
+  std::vector<std::pair<std::filesystem::path, long long>> ending;
+  if (capture_) ending.emplace_back(capture_->file(), capture_->framesWritten());
+  for (const auto& r : finishing_)
+    if (!r->closed()) ending.emplace_back(r->file(), r->framesWritten());
   capture_.reset();
   finishing_.clear();
+  for (const auto& [file, frames] : ending) logFinished(file, frames, settings_.microSecPerFrame, {});
   release();
   if (view_) delete view_.data();
 }
 
+void CameraDevice::logFinished(const std::filesystem::path& file, long long frames, long long periodUs,
+                               const RecordingFailure& failure) const {
+  std::error_code error;
+  const auto bytes = std::filesystem::file_size(file, error);
+  // The time a player shows: one frame period per picture written.
+  qCInfo(lcCapture).noquote() << QStringLiteral("slot %1: recording finished: %2, %3 s, %4 frames, %5 bytes%6")
+                                     .arg(slot_)
+                                     .arg(QString::fromStdString(file.string()))
+                                     .arg(double(frames) * double(periodUs) / 1e6, 0, 'f', 1)
+                                     .arg(frames)
+                                     .arg(error ? QStringLiteral("?") : QString::number(bytes))
+                                     .arg(failure ? QStringLiteral(", ended by: ") + QString::fromStdString(FailureText(failure))
+                                                  : QString());
+}
+
 bool CameraDevice::fail(const std::string& text, bool showOnPicture) {
   failure_ = text;
+  // What the user is shown on the picture is a failure worth the log: once, not at every retry.
+  if (showOnPicture && text != failureLogged_)
+    qCWarning(lcCapture).noquote() << QStringLiteral("slot %1:").arg(slot_) << QString::fromStdString(text);
+  if (showOnPicture) failureLogged_ = text;
   if (showOnPicture && view_) view_->setFailure(text);
   return false;
 }
@@ -240,7 +275,8 @@ bool CameraDevice::startStreaming() {
   auto which = std::make_shared<CameraRecording*>(nullptr);
   CameraRecording::Events events;
   events.stopped = [this, which](const RecordingFailure& failure) { retire(*which, failure); };
-  events.closed = [this, which](const RecordingFailure& failure) {
+  events.closed = [this, which, period = settings_.microSecPerFrame](const RecordingFailure& failure) {
+    logFinished((*which)->file(), (*which)->framesWritten(), period, failure);
     retire(*which, failure);
     forget(*which);
   };
@@ -250,6 +286,10 @@ bool CameraDevice::startStreaming() {
   if (!capture_) return fail(FailureText(failure), true);
   *which = capture_.get();
   view_->setFailure({});
+  failureLogged_.clear();
+  qCInfo(lcCapture).noquote() << QStringLiteral("slot %1: recording started: %2")
+                                     .arg(slot_)
+                                     .arg(QString::fromStdString(recording.file.string()));
   if (limitMs >= 0) limit_.start(int(limitMs));
   return true;
 }
@@ -292,6 +332,9 @@ bool CameraDevice::SaveFrame(const std::string& file) {
   Owned<GstSample> frame = feed_ ? feed_->latestSample() : nullptr;
   if (!frame) return failSnapshot(kFailureNoFrame);
   if (!SaveFrameAsBitmap(frame.get(), NativePath(file))) return failSnapshot(kFailureCannotSave);
+  qCInfo(lcCapture).noquote() << QStringLiteral("slot %1: snapshot written: %2")
+                                     .arg(slot_)
+                                     .arg(QString::fromStdString(NativePath(file).string()));
   // A saved picture takes back only a snapshot's own complaint; a recording's stays.
   if (ShowsSnapshotFailure(view_->failureShown())) view_->setFailure(failureBeforeSnapshot_);
   return true;

@@ -2,6 +2,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -67,6 +68,8 @@ class CameraDevice : public VideoDevice {
   void retire(CameraRecording* recording, const RecordingFailure& failure);
   void forget(CameraRecording* recording);
   bool failSnapshot(const std::string& text);
+  void logFinished(const std::filesystem::path& file, long long frames, long long periodUs,
+                   const RecordingFailure& failure) const;
 
   CaptureEngine& engine_;
   QPointer<CameraView> view_;
@@ -87,6 +90,8 @@ class CameraDevice : public VideoDevice {
   std::string failure_;
   std::string failureBeforeSnapshot_;  // the text a snapshot's failure covers on the picture
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  int slot_ = 0;               // the number its control's name ends in, for the log
+  std::string failureLogged_;  // a failure repeated by every retry is logged once
 };
 
 }  // namespace vidmora

@@ -10,20 +10,34 @@
 #include "capture/finish_at_exit.h"
 #include "os/desktop_hotkeys.h"
 #include "os/desktop_shell.h"
+#include "os/display_platform.h"
 #include "os/heap_arenas.h"
 #include "os/local_file_system.h"
+#include "os/log_categories.h"
+#include "os/log_file.h"
 #include "os/native_path.h"
 #include "os/system_clock.h"
 #include "os/termination.h"
+#include "os/user_folders.h"
 #include "recording/capture_folders.h"
+#include "windowing/come_forward.h"
 #include "windowing/forms.h"
 #include "windowing/label_feedback.h"
+#include "windowing/single_instance.h"
 
 int main(int argc, char** argv) {
   using namespace vidmora;
   LimitHeapArenas();
+  PreferX11UnderWayland();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("vidmora"));
+  QApplication::setApplicationVersion(QStringLiteral(VIDMORA_VERSION));
+  // What happened overnight, for the user to read afterwards; standard error still gets it all.
+  LogFile log(StateFolder() / "vidmora.log");
+  qCInfo(lcProgram) << "Vidmora" << VIDMORA_VERSION << "started, process" << QCoreApplication::applicationPid();
+  // A second start opens no camera: it brings the running copy forward and ends.
+  SingleInstance instance;
+  if (instance.anotherRuns()) return instance.bringItForward();
 
   // Files a crash left behind are put right before anything records into the same folders.
   RepairAfterCrash(NativePath(RecordingsBase), NativePath(PicturesBase));
@@ -38,6 +52,7 @@ int main(int argc, char** argv) {
   System system{forms, shell, files, clock, hotkeys.service, forms};
   forms.attach(system);
   OnTerminationRequest([&forms] { forms.End(0); });
+  instance.listen([&forms] { ComeForward(forms); });
 
   if (!forms.LoadWindow(Window::Main)) {
     QMessageBox::critical(nullptr, QString::fromUtf8(kProductTitle.data(), kProductTitle.size()),
@@ -45,5 +60,7 @@ int main(int argc, char** argv) {
     return -1;
   }
   if (forms.ended()) return forms.exitCode();
-  return app.exec();
+  const int exitCode = app.exec();
+  qCInfo(lcProgram) << "ended, exit code" << exitCode;
+  return exitCode;
 }

@@ -10,5 +10,6 @@ Q_LOGGING_CATEGORY(lcFiles, "vidmora.files", QtInfoMsg)
 Q_LOGGING_CATEGORY(lcTermination, "vidmora.termination", QtInfoMsg)
 Q_LOGGING_CATEGORY(lcCapture, "vidmora.capture", QtInfoMsg)
 Q_LOGGING_CATEGORY(lcRepair, "vidmora.repair", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcProgram, "vidmora.program", QtInfoMsg)
 
 }  // namespace vidmora

@@ -13,5 +13,6 @@ Q_DECLARE_LOGGING_CATEGORY(lcFiles)        // vidmora.files: folders and files o
 Q_DECLARE_LOGGING_CATEGORY(lcTermination)  // vidmora.termination: ending on a signal
 Q_DECLARE_LOGGING_CATEGORY(lcCapture)      // vidmora.capture: GStreamer and the files of each capture
 Q_DECLARE_LOGGING_CATEGORY(lcRepair)       // vidmora.repair: recordings a crash cut off, repaired at start-up
+Q_DECLARE_LOGGING_CATEGORY(lcProgram)      // vidmora.program: the program's start and end
 
 }  // namespace vidmora

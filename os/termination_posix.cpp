@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "os/log_categories.h"
 
@@ -15,8 +16,8 @@ namespace {
 
 int wakeUp[2] = {-1, -1};  // the signal handler writes, the GUI thread's notifier reads
 
-void OnSignal(int) {
-  const char byte = 1;
+void OnSignal(int signal) {
+  const char byte = static_cast<char>(signal);  // which one, for the log
   [[maybe_unused]] ssize_t written = ::write(wakeUp[0], &byte, 1);  // async-signal-safe
 }
 
@@ -31,7 +32,8 @@ void OnTerminationRequest(std::function<void()> end) {
   auto* notifier = new QSocketNotifier(wakeUp[1], QSocketNotifier::Read, QCoreApplication::instance());
   QObject::connect(notifier, &QSocketNotifier::activated, notifier, [end = std::move(end)] {
     char byte;
-    [[maybe_unused]] ssize_t read = ::read(wakeUp[1], &byte, 1);
+    if (::read(wakeUp[1], &byte, 1) == 1)
+      qCInfo(lcTermination).noquote() << "asked to end by" << QStringLiteral("SIG%1").arg(sigabbrev_np(byte)) << "- ending the orderly way";
     end();
   });
   struct sigaction action {};

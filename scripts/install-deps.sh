@@ -9,6 +9,7 @@ packages=(
   gstreamer1.0-plugins-ugly gstreamer1.0-libav
   libjpeg62-turbo-dev libx11-dev
   xvfb xauth xdotool x11-utils openbox imagemagick ffmpeg fonts-wqy-microhei xdg-utils
+  desktop-file-utils appstream librsvg2-bin dpkg-dev file
 )
 missing=()
 for p in "${packages[@]}"; do

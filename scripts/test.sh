@@ -4,4 +4,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/build.sh
+(cd build && cpack -G DEB > /dev/null && echo "Package: $(pwd)/$(ls vidmora_*_amd64.deb)")  # tested below
 scripts/with-x-server.sh ctest --test-dir build --output-on-failure -j"$(nproc)" "$@"

@@ -29,6 +29,20 @@ std::vector<unsigned long> RootProperty(Display* d, const char* name, Atom type,
   return values;
 }
 
+std::string TextProperty(Display* d, ::Window w, const char* name) {
+  Atom actual;
+  int format;
+  unsigned long count = 0, rest;
+  unsigned char* data = nullptr;
+  std::string text;
+  if (XGetWindowProperty(d, w, XInternAtom(d, name, False), 0, 1024, False, AnyPropertyType, &actual, &format, &count,
+                         &rest, &data) == Success && data) {
+    text.assign(reinterpret_cast<char*>(data), count);
+    XFree(data);
+  }
+  return text;
+}
+
 class Topmost : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -86,6 +100,21 @@ TEST_F(Topmost, HoldsAcrossHideAndShowWithoutMovingOrActivating) {
   t.forms->setAlwaysOnTop(Window::Main, false);
   EXPECT_TRUE(eventually([&] { return !above(main()); }));
   EXPECT_TRUE(above(help())) << "the help window keeps its own state";
+}
+
+// The help window has no caption, and its title bar shows none: not the program's name either.
+using TitleBar = Topmost;
+TEST_F(TitleBar, HelpWindowShowsAnEmptyTitleMainWindowItsCaption) {
+  ASSERT_TRUE(SyncWithWindowManager());
+  EXPECT_EQ(TextProperty(display, help()->winId(), "_NET_WM_NAME"), "");
+  EXPECT_EQ(TextProperty(display, help()->winId(), "WM_NAME"), "");
+  EXPECT_EQ(TextProperty(display, main()->winId(), "_NET_WM_NAME"), main()->windowTitle().toStdString());
+  EXPECT_FALSE(main()->windowTitle().isEmpty());
+
+  t.forms->setVisible(Window::Help, "", false);
+  t.forms->setVisible(Window::Help, "", true);
+  ASSERT_TRUE(SyncWithWindowManager());
+  EXPECT_EQ(TextProperty(display, help()->winId(), "_NET_WM_NAME"), "") << "still empty when shown again";
 }
 
 }  // namespace

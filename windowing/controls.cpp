@@ -14,6 +14,7 @@
 #include "windowing/jpeg_decoder.h"
 #include "windowing/label_feedback.h"
 #include "os/time_scale.h"
+#include "os/window_title.h"
 
 namespace vidmora {
 
@@ -40,7 +41,13 @@ void QtWindow::closeEvent(QCloseEvent* event) {
 
 void QtWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
+  ShowEmptyCaptionAsIs(*this);  // the native window exists now, before it is mapped
   onFrameMayHaveChanged_();
+}
+
+void QtWindow::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::WindowTitleChange) ShowEmptyCaptionAsIs(*this);
 }
 
 void QtWindow::moveEvent(QMoveEvent* event) {

@@ -27,6 +27,7 @@ class QtWindow : public QWidget {
   void keyPressEvent(QKeyEvent*) override;
   void showEvent(QShowEvent*) override;
   void moveEvent(QMoveEvent*) override;
+  void changeEvent(QEvent*) override;
 
  private:
   std::function<void()> onClose_;
