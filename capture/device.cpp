@@ -108,6 +108,7 @@ bool CameraDevice::bind(const std::string& cameraId) {
   feed_ = engine_.feeds().acquire(cameraId, CameraMaker(engine_.cameras(), cameraId),
                                   chosen != modes_.end() ? chosen->second : camera->defaultMode, true);
   if (chosen != modes_.end()) feed_->setMode(chosen->second);
+  feed_->setFallbacks(camera->modes);
   ++feed_->viewers;
   microphone_ = camera->microphoneId.empty()
                     ? nullptr
@@ -142,9 +143,10 @@ bool CameraDevice::ShowSourceDialog() {
   }
   if (names.empty()) return fail(kFailureNoCamera);
   int chosen = unshown >= 0 ? unshown : std::max(current, 0);
-  Owned<GstElement> controls = feed_->imageControls();
   auto alive = alive_;
-  const bool accepted = RunSourceDialog(view_, names, chosen, controls.get());
+  const bool accepted = RunSourceDialog(view_, names, chosen, [this, alive]() -> Owned<GstElement> {
+    return *alive && feed_ ? feed_->imageControls() : nullptr;
+  });
   if (!*alive) return false;  // the device went away while its dialog was open
   if (accepted && feed_ && chosen >= 0 && chosen < int(cameras.size()) && cameras[chosen].id != cameraId_) {
     const bool preview = preview_;

@@ -64,6 +64,14 @@ void CameraView::nextFrame() {
     cameraGone_ = feed_->lost();
     update();
   }
+  const CameraMode streaming = feed_->streamingMode(), chosen = feed_->mode();
+  const QString notice = streaming.width * streaming.height < chosen.width * chosen.height
+                             ? QString::fromUtf8(kSmallerModeNotice) + QString::fromStdString(streaming.text())
+                             : QString();
+  if (notice != notice_) {
+    notice_ = notice;
+    update();
+  }
   if (feed_->takePreview(picture_, serial_)) {
     ++framesShown_;
     update();
@@ -84,11 +92,11 @@ void CameraView::paintEvent(QPaintEvent*) {
     p.setPen(Qt::white);
     p.drawText(rect(), Qt::AlignCenter, QString::fromUtf8(kCameraGone));
   }
-  if (!failure_.isEmpty()) {
+  if (!failure_.isEmpty() || !notice_.isEmpty()) {
     QRect line(0, height() - 22, width(), 22);
     p.fillRect(line, QColor(0, 0, 0, 190));
-    p.setPen(QColor(255, 60, 60));
-    p.drawText(line.adjusted(4, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft, failure_);
+    p.setPen(failure_.isEmpty() ? QColor(255, 220, 60) : QColor(255, 60, 60));
+    p.drawText(line.adjusted(4, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft, failure_.isEmpty() ? notice_ : failure_);
   }
 }
 

@@ -32,6 +32,7 @@ class CameraView : public QWidget {
   const QImage& picture() const { return picture_; }
   bool showsCameraGone() const { return cameraGone_; }
   std::string failureShown() const { return failure_.toStdString(); }
+  std::string noticeShown() const { return notice_.toStdString(); }
   std::string cameraShown() const;  // the id of the camera whose feed it displays; empty for none
 
  protected:
@@ -50,6 +51,7 @@ class CameraView : public QWidget {
   bool previewing_ = false;
   bool cameraGone_ = false;
   QString failure_;
+  QString notice_;  // the smaller mode the camera had to fall back to; under a failure
   long long framesShown_ = 0;
 };
 
