@@ -11,6 +11,7 @@
 #include "capture/feed.h"
 #include "capture/recording.h"
 #include "capture/view.h"
+#include "os/log_categories.h"
 #include "os/native_path.h"
 #include "os/time_scale.h"
 
@@ -23,6 +24,23 @@ namespace {
 // The one capture driver lists every camera; its number is 1.
 constexpr int kCameraDriver = 1;
 constexpr int kLastDriver = 11;
+constexpr int kResumePollMs = 250;
+// A segment resumed after its camera came back ends this much before the segment's own end, so
+// that the slot's rotation finds it ended and starts the next one on time.
+constexpr std::chrono::milliseconds kResumedEndMargin{100};
+
+// The first name free beside `file`, as the recordings name a second file of the same time:
+// "<name>_2.avi", "<name>_3.avi"...
+std::string FreeSibling(const std::string& file) {
+  const std::size_t nameStart = file.find_last_of("\\/") + 1;
+  std::size_t dot = file.rfind('.');
+  if (dot == std::string::npos || dot < nameStart) dot = file.size();
+  for (int n = 2;; ++n) {
+    std::string candidate = file.substr(0, dot) + "_" + std::to_string(n) + file.substr(dot);
+    std::error_code ec;
+    if (!std::filesystem::exists(NativePath(candidate), ec)) return candidate;
+  }
+}
 
 // A camera for a new binding: the one shown before, else the first that no device shows yet.
 std::string CameraFor(const std::vector<Camera>& cameras, const std::string& previous, const FeedRegistry& feeds) {
@@ -66,6 +84,8 @@ CameraDevice::CameraDevice(QWidget& control, CaptureEngine& engine)
   limit_.setSingleShot(true);
   limit_.setTimerType(Qt::PreciseTimer);
   QObject::connect(&limit_, &QTimer::timeout, &context_, [this] { endCaptureAtLimit(); });
+  resume_.setInterval(kResumePollMs);
+  QObject::connect(&resume_, &QTimer::timeout, &context_, [this] { resumeWhenBack(); });
   view_->onMousePress = [this](Qt::MouseButton button) {
     if (capture_ && ((button == Qt::LeftButton && settings_.abortLeftMouse) ||
                      (button == Qt::RightButton && settings_.abortRightMouse)))
@@ -211,6 +231,7 @@ bool CameraDevice::startCapture(const CaptureRequest& request) {
     captureFile_ = request.file;
   }
   if (!request.useDefaults) settings_.apply(request);
+  resume_.stop();  // a new segment replaces one waiting for its camera
   return startStreaming();
 }
 
@@ -234,7 +255,11 @@ bool CameraDevice::startStreaming() {
   }
   if (auto chosen = modes_.find(cameraId_); chosen != modes_.end()) feed_->setMode(chosen->second);
 
-  const long long limitMs = settings_.limitEnabled ? ScaledMilliseconds(settings_.timeLimit * 1000LL) : -1;
+  const auto now = std::chrono::steady_clock::now();
+  long long limitMs = settings_.limitEnabled ? ScaledMilliseconds(settings_.timeLimit * 1000LL) : -1;
+  if (resuming_ && segmentEnds_ != std::chrono::steady_clock::time_point::max())
+    limitMs = std::max<long long>(
+        0, std::chrono::duration_cast<std::chrono::milliseconds>(segmentEnds_ - kResumedEndMargin - now).count());
   CameraRecording::Settings recording{NativePath(captureFile_), settings_.microSecPerFrame,
                                       limitMs < 0 ? -1 : limitMs * 1000000LL, compression_};
   // Events name their recording, so a late event from an older file cannot end a newer capture.
@@ -252,6 +277,10 @@ bool CameraDevice::startStreaming() {
   *which = capture_.get();
   view_->setFailure({});
   if (limitMs >= 0) limit_.start(int(limitMs));
+  if (!resuming_) {
+    segmentFile_ = captureFile_;
+    segmentEnds_ = limitMs >= 0 ? now + std::chrono::milliseconds(limitMs) : std::chrono::steady_clock::time_point::max();
+  }
   return true;
 }
 
@@ -270,8 +299,30 @@ void CameraDevice::endCaptureAtLimit() {
 }
 
 void CameraDevice::retire(CameraRecording* recording, const RecordingFailure& failure) {
-  if (capture_.get() == recording) endCapture();
+  const bool running = recording && capture_.get() == recording;
+  if (running) endCapture();
   if (failure) fail(FailureText(failure), true);
+  // The segment goes on in a file beside it once the camera is back, until the segment's own end.
+  if (running && failure.code == RecordingFailure::CameraLost) resume_.start();
+}
+
+void CameraDevice::resumeWhenBack() {
+  if (capture_ || !feed_ || std::chrono::steady_clock::now() + kResumedEndMargin >= segmentEnds_) {
+    resume_.stop();  // recording again, or the slot's rotation starts the next segment
+    return;
+  }
+  if (feed_->lost()) return;
+  const std::string interrupted = captureFile_;
+  captureFile_ = FreeSibling(segmentFile_);
+  resuming_ = true;
+  const bool resumed = startStreaming();
+  resuming_ = false;
+  if (resumed) {
+    resume_.stop();
+    qCInfo(lcCapture) << "camera back: the recording goes on in" << captureFile_.c_str();
+  } else {
+    captureFile_ = interrupted;
+  }
 }
 
 void CameraDevice::forget(CameraRecording* recording) {
@@ -304,6 +355,7 @@ bool CameraDevice::failSnapshot(const std::string& text) {
 
 bool CameraDevice::AbortCapture() {
   if (!view_) return fail(kFailureNoWindow);
+  resume_.stop();
   endCapture();
   return true;
 }

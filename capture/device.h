@@ -2,6 +2,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <string>
@@ -64,6 +65,7 @@ class CameraDevice : public VideoDevice {
   bool startStreaming();
   void endCapture();
   void endCaptureAtLimit();
+  void resumeWhenBack();
   void retire(CameraRecording* recording, const RecordingFailure& failure);
   void forget(CameraRecording* recording);
   bool failSnapshot(const std::string& text);
@@ -72,6 +74,7 @@ class CameraDevice : public VideoDevice {
   QPointer<CameraView> view_;
   QObject context_;  // queued work and timers that die with the device
   QTimer limit_;     // ends the capture when its time limit has passed
+  QTimer resume_;    // while a capture that lost its camera waits for it to come back
   int source_ = 0;
   std::string cameraId_;  // the camera shown, remembered across bindings
   std::shared_ptr<LiveFeed> feed_;
@@ -81,6 +84,9 @@ class CameraDevice : public VideoDevice {
   std::map<std::string, CameraMode> modes_;  // the format chosen for each camera
   Compression compression_;
   std::string captureFile_;
+  std::string segmentFile_;  // the file the running segment started with
+  std::chrono::steady_clock::time_point segmentEnds_ = std::chrono::steady_clock::time_point::max();
+  bool resuming_ = false;
   CaptureSettings settings_;
   std::unique_ptr<CameraRecording> capture_;
   std::vector<std::unique_ptr<CameraRecording>> finishing_;  // stopped, file still being completed
