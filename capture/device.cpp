@@ -162,7 +162,8 @@ bool CameraDevice::ShowSourceDialog() {
     names.push_back(c.name);
   }
   if (names.empty()) return fail(kFailureNoCamera);
-  int chosen = unshown >= 0 ? unshown : std::max(current, 0);
+  // The camera shown now, so that OK without a change keeps it; else the first no device shows.
+  int chosen = current >= 0 ? current : std::max(unshown, 0);
   auto alive = alive_;
   const bool accepted = RunSourceDialog(view_, names, chosen, [this, alive]() -> Owned<GstElement> {
     return *alive && feed_ ? feed_->imageControls() : nullptr;
