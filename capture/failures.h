@@ -20,6 +20,7 @@ inline constexpr const char* kFailureCannotSave = "无法保存图片";
 inline constexpr const char* kFailureNoDialog = "驱动没有此对话框";
 inline constexpr const char* kFailureBadSource = "驱动编号无效";
 inline constexpr const char* kCameraGone = "摄像头已断开";
+inline constexpr const char* kCameraHeld = "摄像头被其他程序占用";
 // Shown, followed by the mode, while a camera runs in a smaller mode than chosen for want of USB
 // bandwidth.
 inline constexpr const char* kSmallerModeNotice = "USB带宽不足，改用 ";

@@ -4,6 +4,9 @@
 #include <gst/gst.h>
 #include <gst/video/colorbalance.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "capture/gst_init.h"
 #include "capture/gst_log.h"
 #include "os/log_categories.h"
@@ -52,6 +55,7 @@ void LiveFeed::open() {
   GstElement* source = maker_(streaming_);  // floating: the pipeline takes it
   if (!source) {  // not plugged in (yet)
     lost_ = true;
+    held_ = false;
     retry_.start();
     return;
   }
@@ -131,7 +135,14 @@ int LiveFeed::BusMessage(void*, GstMessage* message, void* data) {
   const std::string text = LogBusMessage(message, self->id_.c_str());
   if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR) {
     GError* error = nullptr;
-    gst_message_parse_error(message, &error, nullptr);
+    gchar* debug = nullptr;
+    gst_message_parse_error(message, &error, &debug);
+    // v4l2src says a device that another program holds could not be opened, with the system's
+    // reason in its details.
+    self->held_ = g_error_matches(error, GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_BUSY) ||
+                  (g_error_matches(error, GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_OPEN_READ_WRITE) && debug &&
+                   std::strstr(debug, g_strerror(EBUSY)));
+    g_free(debug);
     // v4l2src reports a STREAMON that fails for want of USB bandwidth (ENOSPC) as a buffer pool it
     // could not activate: a settings error, as for a mode the driver refuses.
     const bool modeRefused = g_error_matches(error, GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_SETTINGS) ||
@@ -186,6 +197,7 @@ void LiveFeed::onFrame(GstAppSink* sink) {
   Owned<GstSample> sample(gst_app_sink_pull_sample(sink));
   if (!sample) return;
   streamed_ = true;
+  held_ = false;
   GstBuffer* buffer = gst_sample_get_buffer(sample.get());
   unsigned long long captured = GST_CLOCK_TIME_NONE;
   if (buffer && GST_BUFFER_PTS_IS_VALID(buffer)) {

@@ -49,6 +49,8 @@ class LiveFeed {
   // Reopens the camera in another mode; refused (false) while a recording takes its frames.
   bool setMode(const CameraMode& mode);
   bool lost() const { return lost_; }
+  // Lost because another program holds the camera (it could not be opened: busy).
+  bool heldElsewhere() const { return held_; }
 
   // `onLost` runs on the GUI thread when the source fails. After removeListener returns, the
   // listener is never called again.
@@ -85,6 +87,7 @@ class LiveFeed {
   const bool preview_;
   Owned<GstElement> pipeline_;
   std::atomic<bool> lost_{false};
+  std::atomic<bool> held_{false};
   QObject gui_;         // queued hand-overs to the GUI thread; dropped once the feed is gone
   QTimer retry_;        // while lost: looks for the source again
 

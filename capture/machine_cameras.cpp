@@ -1,5 +1,6 @@
 #include "capture/machine_cameras.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "capture/camera_identity.h"
@@ -117,7 +118,18 @@ std::vector<Camera> MachineCameras::cameras() {
   for (const DeviceRef& d : video) facts.push_back(FactsOf(d.get()));
   // Without udev the monitor finds no V4L2 camera: the nodes themselves are asked.
   const bool probed = video.empty();
-  if (probed) facts = ProbeVideoNodes();
+  std::vector<std::string> held;
+  if (probed) facts = ProbeVideoNodes(held);
+  for (CameraFacts& f : facts) {
+    if (!probed) break;
+    if (std::find(held.begin(), held.end(), f.node) == held.end()) {
+      known_[f.node] = f;
+    } else if (auto seen = known_.find(f.node); seen != known_.end()) {
+      f = seen->second;  // another program holds it: listed as it was last seen
+    } else {
+      unknownIds_[f.node] = CameraIdentity(f);  // never seen: listed under its node until it is free
+    }
+  }
   const std::vector<size_t> distinct = DistinctCameras(facts);
   if (distinct.empty()) return cameras;
   if (!audioTried_) {
@@ -141,9 +153,13 @@ std::vector<Camera> MachineCameras::cameras() {
     // costly on a real webcam.
     const std::string key = CameraIdentity(facts[i]) + " on " + facts[i].node;
     auto known = probedModes_.find(key);
-    if (known == probedModes_.end() || known->second.empty())
+    const bool isHeld = std::find(held.begin(), held.end(), facts[i].node) != held.end();
+    if (!isHeld && (known == probedModes_.end() || known->second.empty()))
       known = probedModes_.insert_or_assign(key, ModesOfNode(facts[i].node)).first;
+    if (known == probedModes_.end()) known = probedModes_.emplace(key, std::vector<CameraMode>{}).first;
     cameras.push_back(ProbedCamera(facts[i], known->second, microphone));
+    if (auto former = unknownIds_.find(facts[i].node); former != unknownIds_.end() && former->second != cameras.back().id)
+      cameras.back().formerIds.push_back(former->second);
   }
   return cameras;
 }

@@ -2,6 +2,7 @@
 #include <map>
 #include <string>
 
+#include "capture/camera_identity.h"
 #include "capture/catalog.h"
 #include "capture/gst_holders.h"
 
@@ -26,6 +27,8 @@ class MachineCameras : public CameraSource {
   bool videoTried_ = false;
   bool audioTried_ = false;
   std::map<std::string, std::vector<CameraMode>> probedModes_;  // by camera and node
+  std::map<std::string, CameraFacts> known_;      // what each probed node said last, by node
+  std::map<std::string, std::string> unknownIds_;  // by node: the id of a node held before it was known
 };
 
 }  // namespace vidmora

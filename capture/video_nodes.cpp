@@ -32,7 +32,7 @@ std::string Field(const __u8 (&text)[N]) {
 
 }  // namespace
 
-std::vector<CameraFacts> ProbeVideoNodes() {
+std::vector<CameraFacts> ProbeVideoNodes(std::vector<std::string>& held) {
   std::vector<CameraFacts> nodes;
   for (int n = 0; n < kNodes; ++n) {
     const std::string path = "/dev/video" + std::to_string(n);
@@ -40,6 +40,10 @@ std::vector<CameraFacts> ProbeVideoNodes() {
     if (stat(path.c_str(), &st) != 0 || !S_ISCHR(st.st_mode)) continue;
     const int fd = open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
+      if (errno == EBUSY) {
+        held.push_back(path);
+        nodes.push_back(CameraFacts{"v4l2", path, "", path});
+      }
       qCInfo(lcCapture) << path.c_str() << "cannot be opened:" << std::strerror(errno);
       continue;
     }

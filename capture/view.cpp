@@ -60,8 +60,9 @@ void CameraView::setFailure(const std::string& text) {
 
 void CameraView::nextFrame() {
   if (!feed_) return;
-  if (feed_->lost() != cameraGone_) {
+  if (feed_->lost() != cameraGone_ || feed_->heldElsewhere() != cameraHeld_) {
     cameraGone_ = feed_->lost();
+    cameraHeld_ = feed_->heldElsewhere();
     update();
   }
   const CameraMode streaming = feed_->streamingMode(), chosen = feed_->mode();
@@ -90,7 +91,7 @@ void CameraView::paintEvent(QPaintEvent*) {
   if (previewing_ && cameraGone_) {
     p.fillRect(rect(), QColor(0, 0, 0, 160));
     p.setPen(Qt::white);
-    p.drawText(rect(), Qt::AlignCenter, QString::fromUtf8(kCameraGone));
+    p.drawText(rect(), Qt::AlignCenter, QString::fromUtf8(cameraHeld_ ? kCameraHeld : kCameraGone));
   }
   if (!failure_.isEmpty() || !notice_.isEmpty()) {
     QRect line(0, height() - 22, width(), 22);
