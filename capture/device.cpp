@@ -25,6 +25,7 @@ namespace {
 constexpr int kCameraDriver = 1;
 constexpr int kLastDriver = 11;
 constexpr int kResumePollMs = 250;
+constexpr int kCameraPollMs = 1000;  // how often a slot without a camera looks for one
 // A segment resumed after its camera came back ends this much before the segment's own end, so
 // that the slot's rotation finds it ended and starts the next one on time.
 constexpr std::chrono::milliseconds kResumedEndMargin{100};
@@ -84,6 +85,8 @@ CameraDevice::CameraDevice(QWidget& control, CaptureEngine& engine)
   limit_.setSingleShot(true);
   limit_.setTimerType(Qt::PreciseTimer);
   QObject::connect(&limit_, &QTimer::timeout, &context_, [this] { endCaptureAtLimit(); });
+  waitCamera_.setInterval(kCameraPollMs);
+  QObject::connect(&waitCamera_, &QTimer::timeout, &context_, [this] { bindPluggedCamera(); });
   resume_.setInterval(kResumePollMs);
   QObject::connect(&resume_, &QTimer::timeout, &context_, [this] { resumeWhenBack(); });
   view_->onMousePress = [this](Qt::MouseButton button) {
@@ -113,11 +116,26 @@ bool CameraDevice::SelectSource(int n) {
   if (!view_ || n < 1 || n > kLastDriver) return fail(kFailureBadSource);
   release();
   std::vector<Camera> cameras = n == kCameraDriver ? engine_.cameras().list() : std::vector<Camera>{};
-  if (cameras.empty()) return fail(kFailureNoCamera);
-  if (!bind(CameraFor(cameras, cameraId_, engine_.feeds()))) return fail(kFailureNoCamera);
+  if (cameras.empty() || !bind(CameraFor(cameras, cameraId_, engine_.feeds()))) {
+    // The camera driver without a camera: the slot says so and takes the first one plugged in.
+    if (n != kCameraDriver) return fail(kFailureNoCamera);
+    waitCamera_.start();
+    return fail(kFailureNoCamera, true);
+  }
   view_->setScaled(true);
   source_ = n;
   return true;
+}
+
+void CameraDevice::bindPluggedCamera() {
+  std::vector<Camera> cameras = engine_.cameras().list();
+  if (cameras.empty() || !bind(CameraFor(cameras, cameraId_, engine_.feeds()))) return;
+  waitCamera_.stop();
+  view_->setScaled(true);
+  source_ = kCameraDriver;
+  if (view_->failureShown() == kFailureNoCamera) view_->setFailure({});
+  qCInfo(lcCapture) << "a camera was plugged in:" << cameraId_.c_str();
+  if (previewWhenBound_) SetPreview(true, -1);
 }
 
 bool CameraDevice::bind(const std::string& cameraId) {
@@ -139,6 +157,7 @@ bool CameraDevice::bind(const std::string& cameraId) {
 }
 
 void CameraDevice::release() {
+  waitCamera_.stop();
   // A running capture keeps its own hold on the camera and finishes on its own.
   if (feed_) --feed_->viewers;
   feed_ = nullptr;
@@ -206,6 +225,7 @@ bool CameraDevice::ShowCompressionDialog() {
 bool CameraDevice::SetPreview(bool on, int rateMs) {
   if (!view_) return fail(kFailureNoWindow);
   if (rateMs != -1) previewRateMs_ = rateMs;
+  previewWhenBound_ = on;  // for a camera plugged in later
   if (!feed_) return fail(kFailureNoCamera);
   preview_ = on;
   view_->setPreview(on, previewRateMs_);

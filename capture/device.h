@@ -66,6 +66,7 @@ class CameraDevice : public VideoDevice {
   void endCapture();
   void endCaptureAtLimit();
   void resumeWhenBack();
+  void bindPluggedCamera();
   void retire(CameraRecording* recording, const RecordingFailure& failure);
   void forget(CameraRecording* recording);
   bool failSnapshot(const std::string& text);
@@ -75,11 +76,13 @@ class CameraDevice : public VideoDevice {
   QObject context_;  // queued work and timers that die with the device
   QTimer limit_;     // ends the capture when its time limit has passed
   QTimer resume_;    // while a capture that lost its camera waits for it to come back
+  QTimer waitCamera_;  // while the camera driver has no camera to show
   int source_ = 0;
   std::string cameraId_;  // the camera shown, remembered across bindings
   std::shared_ptr<LiveFeed> feed_;
   std::shared_ptr<LiveFeed> microphone_;
   bool preview_ = false;
+  bool previewWhenBound_ = false;  // the last preview asked for, also while no camera is bound
   int previewRateMs_ = 66;
   std::map<std::string, CameraMode> modes_;  // the format chosen for each camera
   Compression compression_;
