@@ -40,7 +40,7 @@ int OpenPath(const char* path) {
   return fd < 0 ? Fail(-fd) : fd;
 }
 
-// -1 when the path is not a webcam node; else the stat() result.
+// stat() of a webcam node; `handled` false for any other path, which the real stat() answers.
 int StatPath(const char* path, struct stat* st, bool& handled) {
   const int node = emulated::NodeOfPath(path);
   handled = node >= 0;
