@@ -1,5 +1,7 @@
 #include "capture/catalog.h"
 
+#include <algorithm>
+
 namespace vidmora {
 
 std::vector<Camera> CameraCatalog::list() const {
@@ -11,7 +13,7 @@ std::vector<Camera> CameraCatalog::list() const {
 
 std::optional<Camera> CameraCatalog::find(const std::string& id) const {
   for (Camera& c : list())
-    if (c.id == id) return std::move(c);
+    if (c.id == id || std::find(c.formerIds.begin(), c.formerIds.end(), id) != c.formerIds.end()) return std::move(c);
   return std::nullopt;
 }
 

@@ -19,6 +19,9 @@ struct Camera {
   CameraMode defaultMode;
   // A floating source element (or bin) that delivers `mode`.
   std::function<GstElement*(const CameraMode& mode)> makeSource;
+  // Ids it was listed under before it could be asked who it is (held by another program); the
+  // feeds opened under them find it by them.
+  std::vector<std::string> formerIds;
   std::string microphoneId;                   // empty without a microphone
   std::function<GstElement*()> makeMicrophone;
 };

@@ -26,6 +26,24 @@ namespace {
 // The one capture driver lists every camera; its number is 1.
 constexpr int kCameraDriver = 1;
 constexpr int kLastDriver = 11;
+constexpr int kResumePollMs = 250;
+constexpr int kCameraPollMs = 1000;  // how often a slot without a camera looks for one
+// A segment resumed after its camera came back ends this much before the segment's own end, so
+// that the slot's rotation finds it ended and starts the next one on time.
+constexpr std::chrono::milliseconds kResumedEndMargin{100};
+
+// The first name free beside `file`, as the recordings name a second file of the same time:
+// "<name>_2.avi", "<name>_3.avi"...
+std::string FreeSibling(const std::string& file) {
+  const std::size_t nameStart = file.find_last_of("\\/") + 1;
+  std::size_t dot = file.rfind('.');
+  if (dot == std::string::npos || dot < nameStart) dot = file.size();
+  for (int n = 2;; ++n) {
+    std::string candidate = file.substr(0, dot) + "_" + std::to_string(n) + file.substr(dot);
+    std::error_code ec;
+    if (!std::filesystem::exists(NativePath(candidate), ec)) return candidate;
+  }
+}
 
 // A camera for a new binding: the one shown before, else the first that no device shows yet.
 std::string CameraFor(const std::vector<Camera>& cameras, const std::string& previous, const FeedRegistry& feeds) {
@@ -77,6 +95,10 @@ CameraDevice::CameraDevice(QWidget& control, CaptureEngine& engine)
   limit_.setSingleShot(true);
   limit_.setTimerType(Qt::PreciseTimer);
   QObject::connect(&limit_, &QTimer::timeout, &context_, [this] { endCaptureAtLimit(); });
+  waitCamera_.setInterval(kCameraPollMs);
+  QObject::connect(&waitCamera_, &QTimer::timeout, &context_, [this] { bindPluggedCamera(); });
+  resume_.setInterval(kResumePollMs);
+  QObject::connect(&resume_, &QTimer::timeout, &context_, [this] { resumeWhenBack(); });
   view_->onMousePress = [this](Qt::MouseButton button) {
     if (capture_ && ((button == Qt::LeftButton && settings_.abortLeftMouse) ||
                      (button == Qt::RightButton && settings_.abortRightMouse)))
@@ -129,11 +151,26 @@ bool CameraDevice::SelectSource(int n) {
   if (!view_ || n < 1 || n > kLastDriver) return fail(kFailureBadSource);
   release();
   std::vector<Camera> cameras = n == kCameraDriver ? engine_.cameras().list() : std::vector<Camera>{};
-  if (cameras.empty()) return fail(kFailureNoCamera);
-  if (!bind(CameraFor(cameras, cameraId_, engine_.feeds()))) return fail(kFailureNoCamera);
+  if (cameras.empty() || !bind(CameraFor(cameras, cameraId_, engine_.feeds()))) {
+    // The camera driver without a camera: the slot says so and takes the first one plugged in.
+    if (n != kCameraDriver) return fail(kFailureNoCamera);
+    waitCamera_.start();
+    return fail(kFailureNoCamera, true);
+  }
   view_->setScaled(true);
   source_ = n;
   return true;
+}
+
+void CameraDevice::bindPluggedCamera() {
+  std::vector<Camera> cameras = engine_.cameras().list();
+  if (cameras.empty() || !bind(CameraFor(cameras, cameraId_, engine_.feeds()))) return;
+  waitCamera_.stop();
+  view_->setScaled(true);
+  source_ = kCameraDriver;
+  if (view_->failureShown() == kFailureNoCamera) view_->setFailure({});
+  qCInfo(lcCapture) << "a camera was plugged in:" << cameraId_.c_str();
+  if (previewWhenBound_) SetPreview(true, -1);
 }
 
 bool CameraDevice::bind(const std::string& cameraId) {
@@ -144,6 +181,7 @@ bool CameraDevice::bind(const std::string& cameraId) {
   feed_ = engine_.feeds().acquire(cameraId, CameraMaker(engine_.cameras(), cameraId),
                                   chosen != modes_.end() ? chosen->second : camera->defaultMode, true);
   if (chosen != modes_.end()) feed_->setMode(chosen->second);
+  feed_->setFallbacks(camera->modes);
   ++feed_->viewers;
   microphone_ = camera->microphoneId.empty()
                     ? nullptr
@@ -154,6 +192,7 @@ bool CameraDevice::bind(const std::string& cameraId) {
 }
 
 void CameraDevice::release() {
+  waitCamera_.stop();
   // A running capture keeps its own hold on the camera and finishes on its own.
   if (feed_) --feed_->viewers;
   feed_ = nullptr;
@@ -177,10 +216,12 @@ bool CameraDevice::ShowSourceDialog() {
     names.push_back(c.name);
   }
   if (names.empty()) return fail(kFailureNoCamera);
-  int chosen = unshown >= 0 ? unshown : std::max(current, 0);
-  Owned<GstElement> controls = feed_->imageControls();
+  // The camera shown now, so that OK without a change keeps it; else the first no device shows.
+  int chosen = current >= 0 ? current : std::max(unshown, 0);
   auto alive = alive_;
-  const bool accepted = RunSourceDialog(view_, names, chosen, controls.get());
+  const bool accepted = RunSourceDialog(view_, names, chosen, [this, alive]() -> Owned<GstElement> {
+    return *alive && feed_ ? feed_->imageControls() : nullptr;
+  });
   if (!*alive) return false;  // the device went away while its dialog was open
   if (accepted && feed_ && chosen >= 0 && chosen < int(cameras.size()) && cameras[chosen].id != cameraId_) {
     const bool preview = preview_;
@@ -219,6 +260,7 @@ bool CameraDevice::ShowCompressionDialog() {
 bool CameraDevice::SetPreview(bool on, int rateMs) {
   if (!view_) return fail(kFailureNoWindow);
   if (rateMs != -1) previewRateMs_ = rateMs;
+  previewWhenBound_ = on;  // for a camera plugged in later
   if (!feed_) return fail(kFailureNoCamera);
   preview_ = on;
   view_->setPreview(on, previewRateMs_);
@@ -245,6 +287,7 @@ bool CameraDevice::startCapture(const CaptureRequest& request) {
     captureFile_ = request.file;
   }
   if (!request.useDefaults) settings_.apply(request);
+  resume_.stop();  // a new segment replaces one waiting for its camera
   return startStreaming();
 }
 
@@ -268,7 +311,11 @@ bool CameraDevice::startStreaming() {
   }
   if (auto chosen = modes_.find(cameraId_); chosen != modes_.end()) feed_->setMode(chosen->second);
 
-  const long long limitMs = settings_.limitEnabled ? ScaledMilliseconds(settings_.timeLimit * 1000LL) : -1;
+  const auto now = std::chrono::steady_clock::now();
+  long long limitMs = settings_.limitEnabled ? ScaledMilliseconds(settings_.timeLimit * 1000LL) : -1;
+  if (resuming_ && segmentEnds_ != std::chrono::steady_clock::time_point::max())
+    limitMs = std::max<long long>(
+        0, std::chrono::duration_cast<std::chrono::milliseconds>(segmentEnds_ - kResumedEndMargin - now).count());
   CameraRecording::Settings recording{NativePath(captureFile_), settings_.microSecPerFrame,
                                       limitMs < 0 ? -1 : limitMs * 1000000LL, compression_};
   // Events name their recording, so a late event from an older file cannot end a newer capture.
@@ -291,6 +338,10 @@ bool CameraDevice::startStreaming() {
                                      .arg(slot_)
                                      .arg(QString::fromStdString(recording.file.string()));
   if (limitMs >= 0) limit_.start(int(limitMs));
+  if (!resuming_) {
+    segmentFile_ = captureFile_;
+    segmentEnds_ = limitMs >= 0 ? now + std::chrono::milliseconds(limitMs) : std::chrono::steady_clock::time_point::max();
+  }
   return true;
 }
 
@@ -309,11 +360,36 @@ void CameraDevice::endCaptureAtLimit() {
 }
 
 void CameraDevice::retire(CameraRecording* recording, const RecordingFailure& failure) {
-  const bool current = capture_.get() == recording;
-  if (current) endCapture();
+  const bool running = recording && capture_.get() == recording;
+  if (running) endCapture();
   if (failure) fail(FailureText(failure), true);
-  if (current && failure && view_)
-    if (auto* area = dynamic_cast<QtVideoArea*>(view_->parentWidget())) area->captureEndedByFailure();
+  if (!running || !failure) return;
+  // The segment goes on in a file beside it once the camera is back, until the segment's own end.
+  // Any other failure (disk full, an encoder's or the file's error) has the slot start a new
+  // segment within a retry period instead of at its next rotation.
+  if (failure.code == RecordingFailure::CameraLost)
+    resume_.start();
+  else if (auto* area = view_ ? dynamic_cast<QtVideoArea*>(view_->parentWidget()) : nullptr)
+    area->captureEndedByFailure();
+}
+
+void CameraDevice::resumeWhenBack() {
+  if (capture_ || !feed_ || std::chrono::steady_clock::now() + kResumedEndMargin >= segmentEnds_) {
+    resume_.stop();  // recording again, or the slot's rotation starts the next segment
+    return;
+  }
+  if (feed_->lost()) return;
+  const std::string interrupted = captureFile_;
+  captureFile_ = FreeSibling(segmentFile_);
+  resuming_ = true;
+  const bool resumed = startStreaming();
+  resuming_ = false;
+  if (resumed) {
+    resume_.stop();
+    qCInfo(lcCapture) << "camera back: the recording goes on in" << captureFile_.c_str();
+  } else {
+    captureFile_ = interrupted;
+  }
 }
 
 void CameraDevice::forget(CameraRecording* recording) {
@@ -349,6 +425,7 @@ bool CameraDevice::failSnapshot(const std::string& text) {
 
 bool CameraDevice::AbortCapture() {
   if (!view_) return fail(kFailureNoWindow);
+  resume_.stop();
   endCapture();
   return true;
 }

@@ -2,6 +2,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -65,6 +66,8 @@ class CameraDevice : public VideoDevice {
   bool startStreaming();
   void endCapture();
   void endCaptureAtLimit();
+  void resumeWhenBack();
+  void bindPluggedCamera();
   void retire(CameraRecording* recording, const RecordingFailure& failure);
   void forget(CameraRecording* recording);
   bool failSnapshot(const std::string& text);
@@ -75,15 +78,21 @@ class CameraDevice : public VideoDevice {
   QPointer<CameraView> view_;
   QObject context_;  // queued work and timers that die with the device
   QTimer limit_;     // ends the capture when its time limit has passed
+  QTimer resume_;    // while a capture that lost its camera waits for it to come back
+  QTimer waitCamera_;  // while the camera driver has no camera to show
   int source_ = 0;
   std::string cameraId_;  // the camera shown, remembered across bindings
   std::shared_ptr<LiveFeed> feed_;
   std::shared_ptr<LiveFeed> microphone_;
   bool preview_ = false;
+  bool previewWhenBound_ = false;  // the last preview asked for, also while no camera is bound
   int previewRateMs_ = 66;
   std::map<std::string, CameraMode> modes_;  // the format chosen for each camera
   Compression compression_;
   std::string captureFile_;
+  std::string segmentFile_;  // the file the running segment started with
+  std::chrono::steady_clock::time_point segmentEnds_ = std::chrono::steady_clock::time_point::max();
+  bool resuming_ = false;
   CaptureSettings settings_;
   std::unique_ptr<CameraRecording> capture_;
   std::vector<std::unique_ptr<CameraRecording>> finishing_;  // stopped, file still being completed

@@ -12,6 +12,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "os/log_categories.h"
+
 namespace vidmora {
 
 namespace {
@@ -55,7 +57,7 @@ QSpinBox* Spin(QDialog* dialog, const char* name, int low, int high, int value) 
 }  // namespace
 
 bool RunSourceDialog(QWidget* parent, const std::vector<std::string>& cameras, int& chosen,
-                     GstElement* imageControls) {
+                     const std::function<Owned<GstElement>()>& imageControls) {
   QFormLayout* form = nullptr;
   QPointer<QDialog> dialog = NewDialog(parent, "cameraSourceDialog", QString::fromUtf8("视频源"), form);
   QComboBox* list = Combo(dialog, "camera");
@@ -63,9 +65,10 @@ bool RunSourceDialog(QWidget* parent, const std::vector<std::string>& cameras, i
   list->setCurrentIndex(chosen);
   form->addRow(QString::fromUtf8("摄像头"), list);
 
-  std::vector<std::pair<GstColorBalanceChannel*, QSlider*>> controls;
-  if (imageControls && GST_IS_COLOR_BALANCE(imageControls)) {
-    GstColorBalance* balance = GST_COLOR_BALANCE(imageControls);
+  std::vector<std::pair<std::string, QSlider*>> controls;  // by channel label
+  Owned<GstElement> shown = imageControls();
+  if (shown && GST_IS_COLOR_BALANCE(shown.get())) {
+    GstColorBalance* balance = GST_COLOR_BALANCE(shown.get());
     for (const GList* l = gst_color_balance_list_channels(balance); l; l = l->next) {
       auto* channel = GST_COLOR_BALANCE_CHANNEL(l->data);
       auto* slider = new QSlider(Qt::Horizontal, dialog);
@@ -74,14 +77,24 @@ bool RunSourceDialog(QWidget* parent, const std::vector<std::string>& cameras, i
       slider->setRange(channel->min_value, channel->max_value);
       slider->setValue(gst_color_balance_get_value(balance, channel));
       form->addRow(label, slider);
-      controls.emplace_back(channel, slider);
+      controls.emplace_back(channel->label, slider);
     }
   }
+  shown.reset();
   bool accepted = Exec(dialog);
   if (accepted) {
     chosen = list->currentIndex();
-    for (auto& [channel, slider] : controls)
-      gst_color_balance_set_value(GST_COLOR_BALANCE(imageControls), channel, slider->value());
+    Owned<GstElement> now = controls.empty() ? nullptr : imageControls();
+    if (!controls.empty() && !(now && GST_IS_COLOR_BALANCE(now.get())))
+      qCWarning(lcCapture) << "the camera's image controls went away while its source dialog was open";
+    if (now && GST_IS_COLOR_BALANCE(now.get())) {
+      GstColorBalance* balance = GST_COLOR_BALANCE(now.get());
+      for (const GList* l = gst_color_balance_list_channels(balance); l; l = l->next) {
+        auto* channel = GST_COLOR_BALANCE_CHANNEL(l->data);
+        for (auto& [label, slider] : controls)
+          if (label == channel->label) gst_color_balance_set_value(balance, channel, slider->value());
+      }
+    }
   }
   delete dialog;
   return accepted;

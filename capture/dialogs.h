@@ -1,8 +1,10 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "capture/compression.h"
+#include "capture/gst_holders.h"
 #include "capture/mode.h"
 
 class QWidget;
@@ -17,8 +19,11 @@ namespace vidmora {
 // "compressor", spin boxes "quality", "bitrate" and "keyInterval").
 
 // Which camera to show, and the image controls (brightness, contrast, ...) of the camera shown now.
+// `imageControls` gives the element that has them, asked again when the dialog is accepted: the
+// camera may have been opened anew meanwhile (another mode, unplugged and back), and a closed
+// v4l2src takes no value.
 bool RunSourceDialog(QWidget* parent, const std::vector<std::string>& cameras, int& chosen,
-                     GstElement* imageControls);
+                     const std::function<Owned<GstElement>()>& imageControls);
 bool RunFormatDialog(QWidget* parent, const std::vector<CameraMode>& modes, CameraMode& chosen);
 bool RunCompressionDialog(QWidget* parent, Compression& chosen);
 // Asks before a capture starts ("cameraConfirmDialog"); true on OK.

@@ -20,6 +20,10 @@ inline constexpr const char* kFailureCannotSave = "无法保存图片";
 inline constexpr const char* kFailureNoDialog = "驱动没有此对话框";
 inline constexpr const char* kFailureBadSource = "驱动编号无效";
 inline constexpr const char* kCameraGone = "摄像头已断开";
+inline constexpr const char* kCameraHeld = "摄像头被其他程序占用";
+// Shown, followed by the mode, while a camera runs in a smaller mode than chosen for want of USB
+// bandwidth.
+inline constexpr const char* kSmallerModeNotice = "USB带宽不足，改用 ";
 
 // Whether a text over the picture is a snapshot's complaint rather than a recording's.
 inline bool ShowsSnapshotFailure(const std::string& text) { return text == kFailureNoFrame || text == kFailureCannotSave; }

@@ -4,6 +4,9 @@
 #include <gst/gst.h>
 #include <gst/video/colorbalance.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "capture/gst_init.h"
 #include "capture/gst_log.h"
 #include "os/log_categories.h"
@@ -14,15 +17,16 @@ namespace {
 
 constexpr int kRetryMs = 500;
 
-// Everything behind the source; the mode's caps pin the camera to the chosen mode.
-std::string Tail(const CameraMode& mode, bool preview) {
+// Everything behind the source; the mode's caps pin the camera to the chosen mode. `decode` turns
+// the JPEG frames of a fallback mode into the raw frames the chosen mode promised.
+std::string Tail(const CameraMode& mode, bool preview, bool decode) {
   if (!preview) return "appsink name=frames sync=false max-buffers=16 drop=true";
   std::string tail =
-      "capsfilter name=mode ! tee name=t"
+      std::string("capsfilter name=mode ! ") + (decode ? "jpegdec ! " : "") + "tee name=t"
       " t. ! queue leaky=downstream max-size-buffers=4 max-size-bytes=0 max-size-time=0"
       " ! appsink name=frames sync=false max-buffers=4 drop=true"
       " t. ! queue leaky=downstream max-size-buffers=1 max-size-bytes=0 max-size-time=0 ! ";
-  if (mode.jpeg()) tail += "jpegdec ! ";
+  if (mode.jpeg() && !decode) tail += "jpegdec ! ";
   tail += "videoconvert ! videoscale ! video/x-raw,format=BGRx,width=" + std::to_string(LiveFeed::kPreviewWidth) +
           ",height=" + std::to_string(LiveFeed::kPreviewHeight) +
           ",pixel-aspect-ratio=1/1 ! appsink name=preview sync=false max-buffers=1 drop=true";
@@ -39,7 +43,7 @@ std::shared_ptr<LiveFeed> LiveFeed::Open(const std::string& id, Maker maker, con
 }
 
 LiveFeed::LiveFeed(std::string id, Maker maker, CameraMode mode, bool preview)
-    : id_(std::move(id)), maker_(std::move(maker)), mode_(std::move(mode)), preview_(preview) {
+    : id_(std::move(id)), maker_(std::move(maker)), mode_(mode), streaming_(std::move(mode)), preview_(preview) {
   retry_.setInterval(kRetryMs);
   QObject::connect(&retry_, &QTimer::timeout, &gui_, [this] { open(); });
 }
@@ -48,13 +52,15 @@ LiveFeed::~LiveFeed() { close(); }
 
 void LiveFeed::open() {
   close();
-  GstElement* source = maker_(mode_);  // floating: the pipeline takes it
+  GstElement* source = maker_(streaming_);  // floating: the pipeline takes it
   if (!source) {  // not plugged in (yet)
     lost_ = true;
+    held_ = false;
     retry_.start();
     return;
   }
-  const std::string description = Tail(mode_, preview_);
+  streamed_ = false;
+  const std::string description = Tail(streaming_, preview_, streaming_.jpeg() && !mode_.jpeg());
   ErrorOut error;
   GstElement* tail = gst_parse_bin_from_description(description.c_str(), TRUE, error.out());  // floating
   if (error) qCWarning(lcCapture) << id_.c_str() << ": feed pipeline" << description.c_str() << ":" << error.message();
@@ -65,7 +71,7 @@ void LiveFeed::open() {
   gst_bin_add(GST_BIN(pipeline_.get()), source);
   if (tail) gst_bin_add(GST_BIN(pipeline_.get()), tail);
   if (Owned<GstElement> filter = Own(gst_bin_get_by_name(GST_BIN(pipeline_.get()), "mode"))) {
-    Owned<GstCaps> caps(mode_.caps());
+    Owned<GstCaps> caps(streaming_.caps());
     g_object_set(filter.get(), "caps", caps.get(), nullptr);
   }
   gst_bus_set_sync_handler(Own(gst_element_get_bus(pipeline_.get())).get(),
@@ -97,7 +103,7 @@ void LiveFeed::open() {
   }
   lost_ = false;
   retry_.stop();
-  qCDebug(lcCapture) << id_.c_str() << "is open" << (preview_ ? mode_.text().c_str() : "");
+  qCDebug(lcCapture) << id_.c_str() << "is open" << (preview_ ? streaming_.text().c_str() : "");
 }
 
 void LiveFeed::close() {
@@ -112,6 +118,9 @@ bool LiveFeed::setMode(const CameraMode& mode) {
   if (mode == mode_) return true;
   if (hasListeners()) return false;
   mode_ = mode;
+  streaming_ = mode;
+  fallbacks_.clear();
+  fallbacksTaken_ = false;
   {
     std::lock_guard lock(mutex_);
     latest_.reset();
@@ -124,13 +133,37 @@ int LiveFeed::BusMessage(void*, GstMessage* message, void* data) {
   auto* self = static_cast<LiveFeed*>(data);
   Owned<GstMessage> held(message);  // the sync handler drops it
   const std::string text = LogBusMessage(message, self->id_.c_str());
-  if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR)
-    QMetaObject::invokeMethod(&self->gui_, [self, text] { self->onError(text); }, Qt::QueuedConnection);
+  if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR) {
+    GError* error = nullptr;
+    gchar* debug = nullptr;
+    gst_message_parse_error(message, &error, &debug);
+    // v4l2src says a device that another program holds could not be opened, with the system's
+    // reason in its details.
+    self->held_ = g_error_matches(error, GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_BUSY) ||
+                  (g_error_matches(error, GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_OPEN_READ_WRITE) && debug &&
+                   std::strstr(debug, g_strerror(EBUSY)));
+    g_free(debug);
+    // v4l2src reports a STREAMON that fails for want of USB bandwidth (ENOSPC) as a buffer pool it
+    // could not activate: a settings error, as for a mode the driver refuses.
+    const bool modeRefused = g_error_matches(error, GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_SETTINGS) ||
+                             g_error_matches(error, GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_NO_SPACE_LEFT);
+    if (error) g_error_free(error);
+    QMetaObject::invokeMethod(
+        &self->gui_, [self, text, modeRefused] { self->onError(text, modeRefused); }, Qt::QueuedConnection);
+  }
   return GST_BUS_DROP;
 }
 
-void LiveFeed::onError(const std::string& text) {
+void LiveFeed::onError(const std::string& text, bool modeRefused) {
   if (!pipeline_ || lost_) return;
+  // A camera that cannot start in its mode tries the next one at once; those waiting for its
+  // frames keep waiting.
+  if (modeRefused && !streamed_ && fallBack()) {
+    qCWarning(lcCapture) << id_.c_str() << "cannot stream in" << mode_.text().c_str() << "- tries"
+                         << streaming_.text().c_str();
+    open();
+    return;
+  }
   qCWarning(lcCapture) << id_.c_str() << "is lost:" << text.c_str() << "- looking for it again";
   close();
   lost_ = true;
@@ -144,9 +177,27 @@ void LiveFeed::onError(const std::string& text) {
   retry_.start();
 }
 
+bool LiveFeed::fallBack() {
+  if (!fallbacksTaken_) {
+    fallbacks_ = FallbackModes(cameraModes_, mode_);
+    fallbacksTaken_ = true;
+  }
+  if (fallbacks_.empty()) {
+    // All tried: the next attempt starts over from the chosen mode.
+    streaming_ = mode_;
+    fallbacksTaken_ = false;
+    return false;
+  }
+  streaming_ = fallbacks_.front();
+  fallbacks_.erase(fallbacks_.begin());
+  return true;
+}
+
 void LiveFeed::onFrame(GstAppSink* sink) {
   Owned<GstSample> sample(gst_app_sink_pull_sample(sink));
   if (!sample) return;
+  streamed_ = true;
+  held_ = false;
   GstBuffer* buffer = gst_sample_get_buffer(sample.get());
   unsigned long long captured = GST_CLOCK_TIME_NONE;
   if (buffer && GST_BUFFER_PTS_IS_VALID(buffer)) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "capture/gst_holders.h"
 #include "capture/mode.h"
@@ -40,9 +41,16 @@ class LiveFeed {
 
   const std::string& id() const { return id_; }
   CameraMode mode() const { return mode_; }
+  // The camera's modes, to fall back on when it cannot stream in the chosen one (too little USB
+  // bandwidth); what it then streams in is turned into frames of the chosen kind (raw or JPEG).
+  void setFallbacks(std::vector<CameraMode> cameraModes) { cameraModes_ = std::move(cameraModes); }
+  // The mode the camera streams in: the chosen one, or the fallback it could start in.
+  CameraMode streamingMode() const { return streaming_; }
   // Reopens the camera in another mode; refused (false) while a recording takes its frames.
   bool setMode(const CameraMode& mode);
   bool lost() const { return lost_; }
+  // Lost because another program holds the camera (it could not be opened: busy).
+  bool heldElsewhere() const { return held_; }
 
   // `onLost` runs on the GUI thread when the source fails. After removeListener returns, the
   // listener is never called again.
@@ -62,7 +70,8 @@ class LiveFeed {
   LiveFeed(std::string id, Maker maker, CameraMode mode, bool preview);
   void open();
   void close();
-  void onError(const std::string& text);
+  void onError(const std::string& text, bool modeRefused);
+  bool fallBack();
   void onFrame(GstAppSink* sink);
   void onPreview(GstAppSink* sink);
   static int BusMessage(void* bus, GstMessage* message, void* self);
@@ -70,9 +79,15 @@ class LiveFeed {
   const std::string id_;
   const Maker maker_;
   CameraMode mode_;
+  CameraMode streaming_;                 // mode_ or a fallback
+  std::vector<CameraMode> cameraModes_;  // to fall back on
+  std::vector<CameraMode> fallbacks_;    // still to try while the camera has not streamed
+  bool fallbacksTaken_ = false;
+  std::atomic<bool> streamed_{false};  // a frame came since the source was opened
   const bool preview_;
   Owned<GstElement> pipeline_;
   std::atomic<bool> lost_{false};
+  std::atomic<bool> held_{false};
   QObject gui_;         // queued hand-overs to the GUI thread; dropped once the feed is gone
   QTimer retry_;        // while lost: looks for the source again
 

@@ -1,8 +1,11 @@
 #include "capture/machine_cameras.h"
 
+#include <algorithm>
 #include <memory>
 
+#include "capture/camera_identity.h"
 #include "capture/gst_init.h"
+#include "capture/video_nodes.h"
 #include "os/log_categories.h"
 
 namespace vidmora {
@@ -37,13 +40,51 @@ std::string Property(GstDevice* device, const char* name) {
   return value;
 }
 
-// Same camera across unplug and replug, even when it comes back under another /dev/video node.
-std::string IdentityOf(GstDevice* device) {
+CameraFacts FactsOf(GstDevice* device) {
   Owned<gchar> name(gst_device_get_display_name(device));
-  std::string id = "device:" + std::string(name ? name.get() : "");
-  std::string bus = Property(device, "api.v4l2.cap.bus_info");
-  if (bus.empty()) bus = Property(device, "device.path");
-  return bus.empty() ? id : id + "@" + bus;
+  Owned<GstStructure> props(gst_device_get_properties(device));
+  // PipeWire says device.api "v4l2" too, for the node it reads: the device's type tells them apart.
+  const std::string type = G_OBJECT_TYPE_NAME(device);
+  return FactsFromProperties(type == "GstV4l2Device" ? "v4l2" : type, name ? name.get() : "", props.get());
+}
+
+std::string IdentityOf(GstDevice* device) { return CameraIdentity(FactsOf(device)); }
+
+void AddMicrophone(Camera& c, const DeviceRef& microphone) {
+  if (!microphone) return;
+  c.microphoneId = IdentityOf(microphone.get());
+  c.makeMicrophone = [microphone] { return gst_device_create_element(microphone.get(), "microphone"); };
+}
+
+// The modes v4l2src finds on a node, as the device monitor would list them.
+std::vector<CameraMode> ModesOfNode(const std::string& node) {
+  Owned<GstElement> source(gst_element_factory_make("v4l2src", nullptr));
+  if (!source) return {};
+  gst_object_ref_sink(source.get());
+  g_object_set(source.get(), "device", node.c_str(), nullptr);
+  std::vector<CameraMode> modes;
+  if (gst_element_set_state(source.get(), GST_STATE_READY) == GST_STATE_CHANGE_SUCCESS) {
+    Owned<GstPad> pad(gst_element_get_static_pad(source.get(), "src"));
+    Owned<GstCaps> caps(gst_pad_query_caps(pad.get(), nullptr));
+    modes = ModesFromCaps(caps.get());
+  }
+  gst_element_set_state(source.get(), GST_STATE_NULL);
+  return modes;
+}
+
+Camera ProbedCamera(const CameraFacts& facts, std::vector<CameraMode> modes, const DeviceRef& microphone) {
+  Camera c;
+  c.id = CameraIdentity(facts);
+  c.name = facts.name;
+  c.modes = std::move(modes);
+  c.defaultMode = PreferredMode(c.modes);
+  c.makeSource = [node = facts.node](const CameraMode&) {
+    GstElement* source = gst_element_factory_make("v4l2src", "camera");
+    if (source) g_object_set(source, "device", node.c_str(), nullptr);
+    return source;
+  };
+  AddMicrophone(c, microphone);
+  return c;
 }
 
 Camera RealCamera(const DeviceRef& device, const DeviceRef& microphone) {
@@ -54,10 +95,7 @@ Camera RealCamera(const DeviceRef& device, const DeviceRef& microphone) {
   if (Owned<GstCaps> caps{gst_device_get_caps(device.get())}) c.modes = ModesFromCaps(caps.get());
   c.defaultMode = PreferredMode(c.modes);
   c.makeSource = [device](const CameraMode&) { return gst_device_create_element(device.get(), "camera"); };
-  if (microphone) {
-    c.microphoneId = IdentityOf(microphone.get());
-    c.makeMicrophone = [microphone] { return gst_device_create_element(microphone.get(), "microphone"); };
-  }
+  AddMicrophone(c, microphone);
   return c;
 }
 
@@ -76,7 +114,24 @@ std::vector<Camera> MachineCameras::cameras() {
   }
   std::vector<Camera> cameras;
   std::vector<DeviceRef> video = Devices(video_.get());
-  if (video.empty()) return cameras;
+  std::vector<CameraFacts> facts;
+  for (const DeviceRef& d : video) facts.push_back(FactsOf(d.get()));
+  // Without udev the monitor finds no V4L2 camera: the nodes themselves are asked.
+  const bool probed = video.empty();
+  std::vector<std::string> held;
+  if (probed) facts = ProbeVideoNodes(held);
+  for (CameraFacts& f : facts) {
+    if (!probed) break;
+    if (std::find(held.begin(), held.end(), f.node) == held.end()) {
+      known_[f.node] = f;
+    } else if (auto seen = known_.find(f.node); seen != known_.end()) {
+      f = seen->second;  // another program holds it: listed as it was last seen
+    } else {
+      unknownIds_[f.node] = CameraIdentity(f);  // never seen: listed under its node until it is free
+    }
+  }
+  const std::vector<size_t> distinct = DistinctCameras(facts);
+  if (distinct.empty()) return cameras;
   if (!audioTried_) {
     audioTried_ = true;
     audio_ = StartMonitor("Audio/Source");
@@ -89,7 +144,23 @@ std::vector<Camera> MachineCameras::cameras() {
       microphone = d;
       break;
     }
-  for (const DeviceRef& d : video) cameras.push_back(RealCamera(d, microphone));
+  for (size_t i : distinct) {
+    if (!probed) {
+      cameras.push_back(RealCamera(video[i], microphone));
+      continue;
+    }
+    // A node's modes are asked once per camera on it: opening it again while it streams is
+    // costly on a real webcam.
+    const std::string key = CameraIdentity(facts[i]) + " on " + facts[i].node;
+    auto known = probedModes_.find(key);
+    const bool isHeld = std::find(held.begin(), held.end(), facts[i].node) != held.end();
+    if (!isHeld && (known == probedModes_.end() || known->second.empty()))
+      known = probedModes_.insert_or_assign(key, ModesOfNode(facts[i].node)).first;
+    if (known == probedModes_.end()) known = probedModes_.emplace(key, std::vector<CameraMode>{}).first;
+    cameras.push_back(ProbedCamera(facts[i], known->second, microphone));
+    if (auto former = unknownIds_.find(facts[i].node); former != unknownIds_.end() && former->second != cameras.back().id)
+      cameras.back().formerIds.push_back(former->second);
+  }
   return cameras;
 }
 

@@ -1,11 +1,16 @@
 #pragma once
+#include <map>
+#include <string>
+
+#include "capture/camera_identity.h"
 #include "capture/catalog.h"
 #include "capture/gst_holders.h"
 
 namespace vidmora {
 
-// The machine's cameras as the device monitor reports them (Video/Source), each recording sound
-// from the machine's first audio input. The monitors start on first use and keep their lists
+// The machine's cameras as the device monitor reports them (Video/Source), or as probing the
+// /dev/video* nodes finds them when the monitor reports none, each recording sound from the
+// machine's first audio input. The monitors start on first use and keep their lists
 // current as devices come and go; they stop with this object.
 class MachineCameras : public CameraSource {
  public:
@@ -21,6 +26,9 @@ class MachineCameras : public CameraSource {
   Owned<GstDeviceMonitor> audio_;
   bool videoTried_ = false;
   bool audioTried_ = false;
+  std::map<std::string, std::vector<CameraMode>> probedModes_;  // by camera and node
+  std::map<std::string, CameraFacts> known_;      // what each probed node said last, by node
+  std::map<std::string, std::string> unknownIds_;  // by node: the id of a node held before it was known
 };
 
 }  // namespace vidmora

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <tuple>
 
 namespace vidmora {
@@ -87,6 +88,33 @@ CameraMode PreferredMode(const std::vector<CameraMode>& modes) {
   for (const CameraMode& m : modes)
     if (m.width == 640 && m.height == 480) return m;  // the first such is raw if raw exists, at the highest rate
   return modes.front();
+}
+
+std::vector<CameraMode> FallbackModes(const std::vector<CameraMode>& modes, const CameraMode& mode) {
+  // The mode of a size and kind nearest to `mode`: its raw format, its rate, else the fastest.
+  auto key = [&](const CameraMode& m) {
+    return std::make_tuple(m.format == mode.format, m.fpsNum * mode.fpsDen == mode.fpsNum * m.fpsDen,
+                           double(m.fpsNum) / m.fpsDen);
+  };
+  auto pick = [&](int width, int height, bool jpeg) -> std::optional<CameraMode> {
+    std::optional<CameraMode> found;
+    for (const CameraMode& m : modes)
+      if (m.width == width && m.height == height && m.jpeg() == jpeg && (!found || key(m) > key(*found))) found = m;
+    return found;
+  };
+  std::vector<CameraMode> out;
+  if (!mode.jpeg())
+    if (auto m = pick(mode.width, mode.height, true)) out.push_back(*m);
+  std::vector<std::pair<int, int>> sizes;
+  for (const CameraMode& m : modes)
+    if (m.width * m.height < mode.width * mode.height) sizes.emplace_back(m.width, m.height);
+  std::sort(sizes.begin(), sizes.end(), [](auto a, auto b) { return a.first * a.second > b.first * b.second; });
+  sizes.erase(std::unique(sizes.begin(), sizes.end()), sizes.end());
+  for (auto [width, height] : sizes)
+    for (bool jpeg : {true, false})
+      if (jpeg || !mode.jpeg())
+        if (auto m = pick(width, height, jpeg)) out.push_back(*m);
+  return out;
 }
 
 }  // namespace vidmora

@@ -26,4 +26,10 @@ std::vector<CameraMode> ModesFromCaps(const GstCaps* caps);
 // The mode a camera starts in: 640x480 when offered (raw before MJPG), else the first one.
 CameraMode PreferredMode(const std::vector<CameraMode>& modes);
 
+// What to try, in order, when a camera cannot stream in `mode` (too little USB bandwidth): the
+// compressed mode of the same size, then each smaller size, compressed before raw; each at the
+// rate of `mode` when offered, else at the highest. A compressed mode falls back only to smaller
+// compressed ones: whatever records it takes JPEG frames.
+std::vector<CameraMode> FallbackModes(const std::vector<CameraMode>& modes, const CameraMode& mode);
+
 }  // namespace vidmora

@@ -60,8 +60,17 @@ void CameraView::setFailure(const std::string& text) {
 
 void CameraView::nextFrame() {
   if (!feed_) return;
-  if (feed_->lost() != cameraGone_) {
+  if (feed_->lost() != cameraGone_ || feed_->heldElsewhere() != cameraHeld_) {
     cameraGone_ = feed_->lost();
+    cameraHeld_ = feed_->heldElsewhere();
+    update();
+  }
+  const CameraMode streaming = feed_->streamingMode(), chosen = feed_->mode();
+  const QString notice = streaming.width * streaming.height < chosen.width * chosen.height
+                             ? QString::fromUtf8(kSmallerModeNotice) + QString::fromStdString(streaming.text())
+                             : QString();
+  if (notice != notice_) {
+    notice_ = notice;
     update();
   }
   if (feed_->takePreview(picture_, serial_)) {
@@ -82,13 +91,13 @@ void CameraView::paintEvent(QPaintEvent*) {
   if (previewing_ && cameraGone_) {
     p.fillRect(rect(), QColor(0, 0, 0, 160));
     p.setPen(Qt::white);
-    p.drawText(rect(), Qt::AlignCenter, QString::fromUtf8(kCameraGone));
+    p.drawText(rect(), Qt::AlignCenter, QString::fromUtf8(cameraHeld_ ? kCameraHeld : kCameraGone));
   }
-  if (!failure_.isEmpty()) {
+  if (!failure_.isEmpty() || !notice_.isEmpty()) {
     QRect line(0, height() - 22, width(), 22);
     p.fillRect(line, QColor(0, 0, 0, 190));
-    p.setPen(QColor(255, 60, 60));
-    p.drawText(line.adjusted(4, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft, failure_);
+    p.setPen(failure_.isEmpty() ? QColor(255, 220, 60) : QColor(255, 60, 60));
+    p.drawText(line.adjusted(4, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft, failure_.isEmpty() ? notice_ : failure_);
   }
 }
 

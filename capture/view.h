@@ -31,7 +31,9 @@ class CameraView : public QWidget {
   long long framesShown() const { return framesShown_; }
   const QImage& picture() const { return picture_; }
   bool showsCameraGone() const { return cameraGone_; }
+  bool showsCameraHeld() const { return cameraGone_ && cameraHeld_; }  // by another program
   std::string failureShown() const { return failure_.toStdString(); }
+  std::string noticeShown() const { return notice_.toStdString(); }
   std::string cameraShown() const;  // the id of the camera whose feed it displays; empty for none
 
  protected:
@@ -49,7 +51,9 @@ class CameraView : public QWidget {
   bool scaled_ = false;
   bool previewing_ = false;
   bool cameraGone_ = false;
+  bool cameraHeld_ = false;
   QString failure_;
+  QString notice_;  // the smaller mode the camera had to fall back to; under a failure
   long long framesShown_ = 0;
 };
 

@@ -102,7 +102,7 @@ TEST_F(DeviceTest, SourceDialogOffersAnUnshownCameraAndCancelChangesNothing) {
   CameraDevice& a = previewing();
   CameraDevice& b = previewing();
   ASSERT_EQ(cameraOf(b), "test:2");
-  // Pre-selected: the first camera no other device shows; a cancel keeps camera 2.
+  // Pre-selected: the camera the device shows; a cancel keeps camera 2.
   int preselected = -1;
   answerDialogs([&](QDialog& dialog) {
     preselected = dialog.findChild<QComboBox*>("camera")->currentIndex();
@@ -124,6 +124,15 @@ TEST_F(DeviceTest, SourceDialogOffersAnUnshownCameraAndCancelChangesNothing) {
   EXPECT_EQ(cameraOf(b), "test:1");  // two devices may show the same camera
   const long long shown = view(b).framesShown();
   EXPECT_TRUE(WaitFor([&] { return view(b).framesShown() > shown + 2; }));
+
+  // OK untouched keeps the camera shown, even when another device shows it too and one is unshown.
+  answerDialogs([&](QDialog& dialog) {
+    preselected = dialog.findChild<QComboBox*>("camera")->currentIndex();
+    dialog.accept();
+  });
+  EXPECT_TRUE(b.ShowSourceDialog());
+  EXPECT_EQ(preselected, 0);
+  EXPECT_EQ(cameraOf(b), "test:1");
 
   int sliderValue = 0;
   answerDialogs([&](QDialog& dialog) {

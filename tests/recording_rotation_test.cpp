@@ -5,6 +5,7 @@
 #include <QTest>
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <sys/resource.h>
 
 #include "system/camera_slots.h"
 #include "capture/view.h"
@@ -168,19 +171,35 @@ TEST_F(RecordingRotationInStepTest, ATickHandledLateSkipsNoSegment) {
   EXPECT_EQ(FilesUnder(home() / "Vidmora").size(), 3u);
 }
 
-// At 100 a retry comes every 50 ms and the rotation 12 s after the start: the slot must record again
-// long before its rotation would have started it.
-TEST_F(RecordingRotationInStepTest, ARecordingWhoseCameraWasPulledOutResumesWithinARetryOfItsReturn) {
-  app->click("录像按钮");
+// A file that cannot grow any further, as on a full disk: the process may write no file beyond
+// 512 KB (a second or two of recording) until the limit is lifted.
+class FileSizeLimit {
+ public:
+  FileSizeLimit() {
+    ::getrlimit(RLIMIT_FSIZE, &before_);
+    std::signal(SIGXFSZ, SIG_IGN);  // the write fails with EFBIG instead of ending the process
+    rlimit small = before_;
+    small.rlim_cur = 512 * 1024;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+  }
+  ~FileSizeLimit() { lift(); }
+  void lift() { ::setrlimit(RLIMIT_FSIZE, &before_); }
+
+ private:
+  rlimit before_{};
+};
+
+// At 100 a retry comes every 50 ms and the rotation 12 s after the start: a recording that a
+// failure ended must record again long before its rotation would have started it.
+TEST_F(RecordingRotationInStepTest, ARecordingThatAFailureEndedResumesWithinARetryOnceTheCauseIsGone) {
   VideoDevice& camera = Device(app->sys(), 1);
   const fs::path first = segment("2012年12月17日", "2012年12月17日19时38分41秒");
-  ASSERT_TRUE(WaitForRecordedFrames(synthetic.engine, first, 10));
-
-  synthetic.cameras->setPlugged(1, false);
-  ASSERT_TRUE(WaitFor([&] { return !camera.capturing(); }));
+  FileSizeLimit limit;
+  app->click("录像按钮");
+  ASSERT_TRUE(WaitFor([&] { return !camera.capturing() && fs::exists(first); }, 8000)) << "the file stopped growing";
   EXPECT_FALSE(camera.failureText().empty());
   app->clock.now.minute += 1;
-  synthetic.cameras->setPlugged(1, true);
+  limit.lift();
   const fs::path resumed = segment("2012年12月17日", "2012年12月17日19时39分41秒");
   ASSERT_TRUE(WaitFor([&] { return fs::exists(resumed); }, 6000)) << "resumed at the rotation, not at a retry";
   ASSERT_TRUE(WaitForRecordedFrames(synthetic.engine, resumed, 10));
@@ -188,9 +207,8 @@ TEST_F(RecordingRotationInStepTest, ARecordingWhoseCameraWasPulledOutResumesWith
   app->click("停止按钮");
   ASSERT_TRUE(WaitFor([&] { return synthetic.recordingsFinished(); }, 10000));
 
-  EXPECT_GE(DecodedFrames(first), 10) << "the file the camera's loss ended plays";
+  EXPECT_GE(DecodedFrames(first), 5) << "the file the failure ended plays";
   EXPECT_GE(DecodedFrames(resumed), 10);
-  EXPECT_EQ(FilesUnder(home() / "Vidmora").size(), 2u) << "no file for the retries that found no camera";
 }
 
 // At 100 a retry comes every 50 ms and a rotation every 12 s, long after the 10 s the resumed file

@@ -1,0 +1,27 @@
+// No camera at the start: the slot says so over its black picture, and shows the camera as soon
+// as one is plugged in.
+#include "capture/failures.h"
+#include "capture/view.h"
+#include "tests/support/capture_fixture.h"
+#include "tests/support/emulated_webcams.h"
+
+namespace vidmora::test {
+namespace {
+
+const bool onEmulatedWebcams =
+    RunOnEmulatedWebcams({{"EMULATED_WEBCAMS", "1"}, {"EMULATED_WEBCAM0_PLUG_MS", "8000"}});
+
+TEST(EmulatedWebcamNoCamera, TheSlotSaysSoAndPicksUpTheCameraPluggedInLater) {
+  ASSERT_TRUE(onEmulatedWebcams);
+  ProgramOnWebcams program;
+  CameraView& view = program.view(1);
+  EXPECT_EQ(view.failureShown(), kFailureNoCamera);
+  EXPECT_EQ(view.cameraShown(), "");
+
+  ASSERT_TRUE(WaitFor([&] { return view.framesShown() > 2; }, 20000));
+  EXPECT_EQ(view.cameraShown(), "device:Emulated Webcam 0@usb-0000:00:14.0-1");
+  EXPECT_EQ(view.failureShown(), "");
+}
+
+}  // namespace
+}  // namespace vidmora::test

@@ -1,0 +1,45 @@
+// A webcam pulled out and plugged in again inside a segment, with segments of about 20 s
+// (VIDMORA_TIME_SCALE): the resumed file ends with its segment and the next segment starts in its
+// own file, so the rotation goes on as if nothing had happened.
+#include "capture/view.h"
+#include "tests/support/capture_fixture.h"
+#include "tests/support/emulated_webcams.h"
+
+namespace vidmora::test {
+namespace {
+
+const bool onEmulatedWebcams = RunOnEmulatedWebcams({{"EMULATED_WEBCAM0_UNPLUG_MS", "5000"},
+                                                     {"EMULATED_WEBCAM0_REPLUG_MS", "2000"},
+                                                     {"VIDMORA_TIME_SCALE", "60"}});
+
+TEST(EmulatedWebcamUnplugRotation, TheResumedFileEndsWithItsSegmentAndTheNextOneStarts) {
+  ASSERT_TRUE(onEmulatedWebcams);
+  ProgramOnWebcams program;
+  CameraView& view = program.view(1);
+  program.app->click("停止按钮");
+  program.app->click("录像按钮");
+  const fs::path first = program.recording(1);
+  auto beside = [&](int n) {
+    fs::path p = first;
+    p.replace_filename(first.stem().string() + "_" + std::to_string(n) + ".avi");
+    return p;
+  };
+  ASSERT_TRUE(WaitFor([&] { return view.showsCameraGone(); }, 20000));
+  ASSERT_TRUE(WaitFor([&] { return FramesWritten(program.engine, beside(2)) >= 0; }, 20000));
+  ASSERT_TRUE(WaitForRecordedFrames(program.engine, beside(2), 5, 20000));
+  // The segment's end: the resumed file is completed and the next segment records.
+  ASSERT_TRUE(WaitFor([&] { return FramesWritten(program.engine, beside(3)) >= 0; }, 30000));
+  ASSERT_TRUE(WaitForRecordedFrames(program.engine, beside(3), 5, 20000));
+  EXPECT_LT(FramesWritten(program.engine, beside(2)), 0);
+  ASSERT_TRUE(program.stopRecording());
+  for (const fs::path& file : {first, beside(2), beside(3)}) {
+    SCOPED_TRACE(file.filename().string());
+    Probe p = ProbeFile(file);
+    EXPECT_TRUE(p.readable);
+    EXPECT_GE(p.videoFrames, 5);
+  }
+  EXPECT_FALSE(fs::exists(beside(4)));
+}
+
+}  // namespace
+}  // namespace vidmora::test

@@ -1,0 +1,55 @@
+#pragma once
+// What each emulated webcam offers and which fault it shows, read once from the environment when
+// the library is loaded. Only tests set these variables; with none set there are four healthy
+// webcams.
+//
+//   EMULATED_WEBCAMS=<count>                 how many of /dev/video0..3 exist (4)
+//   EMULATED_WEBCAMS_RAW_STREAMS=<n>         USB bandwidth: room for n (2, 0.25...) uncompressed
+//                                            640x480 30 fps streams at once, smaller ones taking
+//                                            their share; an uncompressed stream that does not
+//                                            fit fails VIDIOC_STREAMON with ENOSPC (unlimited)
+//   EMULATED_WEBCAM<i>_FORMATS=MJPG          the formats /dev/video<i> offers (YUYV,MJPG)
+//   EMULATED_WEBCAM<i>_BUSY_MS=<ms>          open() fails with EBUSY for this long after the
+//                                            first attempt (another program holds it)
+//   EMULATED_WEBCAM<i>_FIRST_FRAME_MS=<ms>   every stream's first frame comes this late
+//   EMULATED_WEBCAM<i>_UNPLUG_MS=<ms>        unplugged this long after its first stream started
+//   EMULATED_WEBCAM<i>_REPLUG_MS=<ms>        plugged in again this long after the unplug
+//   EMULATED_WEBCAM<i>_PLUG_MS=<ms>          absent until this long after the first look at it
+#include <chrono>
+#include <cstdint>
+#include <vector>
+
+namespace emulated {
+
+constexpr int kNodes = 4;
+
+using Clock = std::chrono::steady_clock;
+using Ms = std::chrono::milliseconds;
+
+struct FrameSize {
+  int width;
+  int height;
+};
+
+struct WebcamConfig {
+  bool exists = true;
+  std::vector<uint32_t> formats;  // V4L2 fourccs, in the order VIDIOC_ENUM_FMT lists them
+  long busyMs = 0;
+  long firstFrameMs = 0;
+  long unplugMs = -1;  // never
+  long replugMs = -1;  // never
+  long plugMs = 0;
+};
+
+struct Config {
+  WebcamConfig webcams[kNodes];
+  double rawStreams = -1;  // unlimited
+};
+
+const Config& TheConfig();
+
+// The sizes every webcam offers, and the frame rates of a size in a format, fastest first.
+const std::vector<FrameSize>& FrameSizes();
+std::vector<int> FrameRates(uint32_t fourcc, const FrameSize& size);
+
+}  // namespace emulated

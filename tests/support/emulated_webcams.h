@@ -1,0 +1,47 @@
+#pragma once
+// Tests on the emulated USB webcams (tests/emulator): the test program runs itself again with the
+// emulator preloaded, since only a preloaded library can stand in for /dev/video0..3.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "capture/engine.h"
+#include "tests/support/dialog_answers.h"
+#include "tests/support/test_system.h"
+
+namespace vidmora {
+class CameraView;
+}
+
+namespace vidmora::test {
+
+// Before main(): unless this process already runs on the emulated webcams, runs this program again
+// on them, with `settings` (the emulator's fault variables) in its environment. Returns true in
+// the process that runs on them; never returns in the one that started it.
+bool RunOnEmulatedWebcams(const std::vector<std::pair<std::string, std::string>>& settings = {});
+
+// The whole program on the machine's cameras, as main() builds it: here the emulated webcams,
+// found by probing /dev/video*.
+class ProgramOnWebcams {
+ public:
+  ProgramOnWebcams();
+  ~ProgramOnWebcams();
+
+  CameraView& view(int slot);
+  // The first file of a slot's recording.
+  std::filesystem::path recording(int slot) const;
+  // Shows all four slots and waits until each shows moving pictures; false if one does not.
+  bool showFourSlots();
+  // Records every slot: Record for slot 1, then each slot's radio button and the camera record button.
+  void recordEverySlot();
+  // Stops every recording and waits until each has completed its file; false if one does not.
+  bool stopRecording();
+
+  DialogAnswers answers;
+  CaptureEngine engine;
+  std::unique_ptr<TestSystem> app;
+};
+
+}  // namespace vidmora::test
