@@ -23,6 +23,8 @@ namespace {
 // The one capture driver lists every camera; its number is 1.
 constexpr int kCameraDriver = 1;
 constexpr int kLastDriver = 11;
+// How long a capture waits for a microphone it has just opened to deliver its first sound.
+constexpr int kMicrophoneStartMs = 1000;
 
 // A camera for a new binding: the one shown before, else the first that no device shows yet.
 std::string CameraFor(const std::vector<Camera>& cameras, const std::string& previous, const FeedRegistry& feeds) {
@@ -109,10 +111,6 @@ bool CameraDevice::bind(const std::string& cameraId) {
                                   chosen != modes_.end() ? chosen->second : camera->defaultMode, true);
   if (chosen != modes_.end()) feed_->setMode(chosen->second);
   ++feed_->viewers;
-  microphone_ = camera->microphoneId.empty()
-                    ? nullptr
-                    : engine_.feeds().acquire(camera->microphoneId,
-                                              MicrophoneMaker(engine_.cameras(), camera->microphoneId), {}, false);
   if (view_) view_->display(feed_);
   return true;
 }
@@ -121,7 +119,6 @@ void CameraDevice::release() {
   // A running capture keeps its own hold on the camera and finishes on its own.
   if (feed_) --feed_->viewers;
   feed_ = nullptr;
-  microphone_ = nullptr;
   preview_ = false;
   if (view_) {
     view_->setPreview(false, -1);
@@ -244,13 +241,25 @@ bool CameraDevice::startStreaming() {
     forget(*which);
   };
   RecordingFailure failure;
-  capture_ = CameraRecording::Start(recording, feed_, settings_.captureAudio ? microphone_ : nullptr,
+  capture_ = CameraRecording::Start(recording, feed_, settings_.captureAudio ? openMicrophone() : nullptr,
                                     std::move(events), engine_.recordings(), failure);
   if (!capture_) return fail(FailureText(failure), true);
   *which = capture_.get();
   view_->setFailure({});
   if (limitMs >= 0) limit_.start(int(limitMs));
   return true;
+}
+
+std::shared_ptr<LiveFeed> CameraDevice::openMicrophone() {
+  // Only recordings hold the microphone: it opens for a capture and closes with the last recording
+  // of it that completes its file. A segment that follows another finds it still open.
+  auto camera = engine_.cameras().find(cameraId_);
+  if (!camera || camera->microphoneId.empty()) return nullptr;
+  auto microphone = engine_.feeds().acquire(camera->microphoneId,
+                                            MicrophoneMaker(engine_.cameras(), camera->microphoneId), {}, false);
+  // The file's sound format comes from the first sound: a capture stopped before any came would
+  // leave a file that does not play. A microphone that stays silent is left out of this capture.
+  return microphone->waitForFirstSample(kMicrophoneStartMs) ? microphone : nullptr;
 }
 
 bool CameraDevice::capturing() const { return capture_ && !capture_->reachedLimit(); }

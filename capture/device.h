@@ -62,6 +62,7 @@ class CameraDevice : public VideoDevice {
   void release();
   bool startCapture(const CaptureRequest& request);
   bool startStreaming();
+  std::shared_ptr<LiveFeed> openMicrophone();
   void endCapture();
   void endCaptureAtLimit();
   void retire(CameraRecording* recording, const RecordingFailure& failure);
@@ -75,7 +76,6 @@ class CameraDevice : public VideoDevice {
   int source_ = 0;
   std::string cameraId_;  // the camera shown, remembered across bindings
   std::shared_ptr<LiveFeed> feed_;
-  std::shared_ptr<LiveFeed> microphone_;
   bool preview_ = false;
   int previewRateMs_ = 66;
   std::map<std::string, CameraMode> modes_;  // the format chosen for each camera

@@ -4,6 +4,8 @@
 #include <gst/gst.h>
 #include <gst/video/colorbalance.h>
 
+#include <chrono>
+
 #include "capture/gst_init.h"
 #include "capture/gst_log.h"
 #include "os/log_categories.h"
@@ -173,6 +175,7 @@ void LiveFeed::onFrame(GstAppSink* sink) {
   latest_ = std::move(sample);
   if (captured != GST_CLOCK_TIME_NONE)
     for (auto& [id, l] : listeners_) l.onFrame(latest_.get(), captured);
+  sampleArrived_.notify_all();
 }
 
 bool LiveFeed::previewWanted(GstBuffer* frame) {
@@ -226,6 +229,13 @@ bool LiveFeed::hasListeners() const {
 Owned<GstSample> LiveFeed::latestSample() const {
   std::lock_guard lock(mutex_);
   return Owned<GstSample>((latest_ && !lost_) ? gst_sample_ref(latest_.get()) : nullptr);
+}
+
+bool LiveFeed::waitForFirstSample(int ms) const {
+  std::unique_lock lock(mutex_);
+  if (sampleArrived_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return latest_ != nullptr; })) return true;
+  qCWarning(lcCapture) << id_.c_str() << "delivered nothing within" << ms << "ms";
+  return false;
 }
 
 bool LiveFeed::takePreview(QImage& picture, unsigned long long& serial) const {

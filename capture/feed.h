@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QTimer>
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <map>
 #include <memory>
@@ -52,6 +53,8 @@ class LiveFeed {
   bool hasListeners() const;
 
   Owned<GstSample> latestSample() const;  // null before the first frame
+  // Waits, at most `ms`, for the source's first sample; false (and logged) when none came.
+  bool waitForFirstSample(int ms) const;
   // The newest preview picture, if it is newer than `serial` (which it then updates).
   bool takePreview(QImage& picture, unsigned long long& serial) const;
   // The element with the camera's image controls (brightness, contrast, ...), or null.
@@ -91,6 +94,7 @@ class LiveFeed {
   std::atomic<unsigned long long> previewsMade_{0};
 
   mutable std::mutex mutex_;  // guards everything below
+  mutable std::condition_variable sampleArrived_;
   struct Listener {
     FrameListener onFrame;
     std::function<void()> onLost;
