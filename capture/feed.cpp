@@ -21,7 +21,7 @@ std::string Tail(const CameraMode& mode, bool preview) {
   if (!preview) return "appsink name=frames sync=false max-buffers=16 drop=true";
   std::string tail =
       "capsfilter name=mode ! tee name=t"
-      " t. ! queue leaky=downstream max-size-buffers=4 max-size-bytes=0 max-size-time=0"
+      " t. ! queue name=frames_in leaky=downstream max-size-buffers=4 max-size-bytes=0 max-size-time=0"
       " ! appsink name=frames sync=false max-buffers=4 drop=true"
       " t. ! queue name=preview_in leaky=downstream max-size-buffers=1 max-size-bytes=0 max-size-time=0 ! ";
   // Frames reach this branch only at the paint rate (a probe on preview_in drops the others), and

@@ -6,6 +6,7 @@
 
 #include "capture/failures.h"
 #include "capture/feed.h"
+#include "os/log_categories.h"
 
 namespace vidmora {
 
@@ -76,7 +77,8 @@ void CameraView::nextFrame() {
     update();
   }
   if (feed_->takePreview(picture_, serial_)) {
-    ++framesShown_;
+    // Said once, for the start-up benchmark: the moment a user first sees a camera.
+    if (++framesShown_ == 1) qCDebug(lcCapture) << "first preview shown," << feed_->id().c_str();
     update();
   }
 }
