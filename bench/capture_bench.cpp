@@ -1,7 +1,8 @@
-// Benchmark driver: N synthetic cameras previewing and recording at once for a fixed time.
-// Prints one line per camera (time to first preview frame, frame slots written, slots that repeated
-// a picture because the camera was late) for bench/capture_bench.sh to combine with /usr/bin/time
-// and ffprobe. Usage: capture_bench SECONDS "MODE" "COMPRESSOR" CAMERAS OUTDIR
+// Benchmark driver: N synthetic cameras previewing (and recording) at once until it is told to stop
+// (SIGINT or SIGTERM), so that bench/capture_bench.sh can measure it over the same window as the
+// other tools. Prints "ready" once every camera previews and every recording runs, then, after the
+// stop, one line per camera: time to its first preview, frame slots written, slots that repeated a
+// late frame, previews shown. Usage: capture_bench "MODE" "COMPRESSOR"|none CAMERAS OUTDIR [PREVIEW_MS]
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -11,6 +12,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -23,16 +25,23 @@
 
 using namespace vidmora;
 
+namespace {
+volatile std::sig_atomic_t stopAsked = 0;
+}
+
 int main(int argc, char** argv) {
-  if (argc < 6) {
-    std::fprintf(stderr, "usage: %s SECONDS MODE COMPRESSOR CAMERAS OUTDIR\n", argv[0]);
+  if (argc < 5) {
+    std::fprintf(stderr, "usage: %s MODE COMPRESSOR|none CAMERAS OUTDIR [PREVIEW_MS]\n", argv[0]);
     return 2;
   }
-  const int seconds = std::atoi(argv[1]);
-  const QString mode = argv[2], compressor = argv[3];
-  const int cameras = std::atoi(argv[4]);
-  const std::string outdir = argv[5];
+  const QString mode = argv[1], compressor = argv[2];
+  const bool record = compressor != "none";
+  const int cameras = std::atoi(argv[3]);
+  const std::string outdir = argv[4];
+  const int previewMs = argc > 5 ? std::atoi(argv[5]) : 60;  // the program's own preview rate
   setenv("VIDMORA_TEST_CAMERAS", "4", 0);
+  std::signal(SIGINT, [](int) { stopAsked = 1; });
+  std::signal(SIGTERM, [](int) { stopAsked = 1; });
   QApplication app(argc, argv);
   QWidget window;
   window.resize(660, 530);
@@ -47,7 +56,7 @@ int main(int argc, char** argv) {
     if (!d || d == answered) return;
     answered = d;
     if (auto* m = d->findChild<QComboBox*>("mode")) m->setCurrentText(mode);
-    if (auto* c = d->findChild<QComboBox*>("compressor")) c->setCurrentText(compressor);
+    if (auto* c = d->findChild<QComboBox*>("compressor"); c && record) c->setCurrentText(compressor);
     d->accept();
   });
   answer.start(5);
@@ -64,20 +73,24 @@ int main(int argc, char** argv) {
     clock.start();
     CameraDevice& d = *devices.back();
     d.SelectSource(1);
-    d.SetPreview(true, 60);
+    d.SetPreview(true, previewMs);
     while (views.back()->framesShown() == 0 && clock.elapsed() < 10000) QTest::qWait(1);
     firstFrameMs.push_back(clock.elapsed());
     d.ShowFormatDialog();
-    d.ShowCompressionDialog();
+    if (record) d.ShowCompressionDialog();
   }
   QTest::qWait(1000);  // every camera settled in its mode
   // The home directory stands for drive d:, so the files go to OUTDIR through it.
   setenv("HOME", outdir.c_str(), 1);
-  for (int i = 0; i < cameras; ++i)
-    devices[i]->StartCapture(false, "d:\\(" + std::to_string(i + 1) + ")bench.avi", 66, false, false, false, -1);
+  if (record)
+    for (int i = 0; i < cameras; ++i)
+      devices[i]->StartCapture(false, "d:\\(" + std::to_string(i + 1) + ")bench.avi", 66, false, false, false, -1);
   std::vector<long long> previewsBefore;
   for (CameraView* v : views) previewsBefore.push_back(v->framesShown());
-  QTest::qWait(seconds * 1000);
+  std::printf("ready\n");
+  std::fflush(stdout);
+  while (!stopAsked) QTest::qWait(50);
+
   const auto recordings = engine.recordings().status();
   for (int i = 0; i < cameras; ++i) {
     long long written = -1, repeated = -1;

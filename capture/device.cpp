@@ -44,6 +44,8 @@ std::string FreeSibling(const std::string& file) {
     if (!std::filesystem::exists(NativePath(candidate), ec)) return candidate;
   }
 }
+// How long a capture waits for a microphone it has just opened to deliver its first sound.
+constexpr int kMicrophoneStartMs = 1000;
 
 // A camera for a new binding: the one shown before, else the first that no device shows yet.
 std::string CameraFor(const std::vector<Camera>& cameras, const std::string& previous, const FeedRegistry& feeds) {
@@ -183,10 +185,6 @@ bool CameraDevice::bind(const std::string& cameraId) {
   if (chosen != modes_.end()) feed_->setMode(chosen->second);
   feed_->setFallbacks(camera->modes);
   ++feed_->viewers;
-  microphone_ = camera->microphoneId.empty()
-                    ? nullptr
-                    : engine_.feeds().acquire(camera->microphoneId,
-                                              MicrophoneMaker(engine_.cameras(), camera->microphoneId), {}, false);
   if (view_) view_->display(feed_);
   return true;
 }
@@ -196,7 +194,6 @@ void CameraDevice::release() {
   // A running capture keeps its own hold on the camera and finishes on its own.
   if (feed_) --feed_->viewers;
   feed_ = nullptr;
-  microphone_ = nullptr;
   preview_ = false;
   if (view_) {
     view_->setPreview(false, -1);
@@ -328,7 +325,7 @@ bool CameraDevice::startStreaming() {
     forget(*which);
   };
   RecordingFailure failure;
-  capture_ = CameraRecording::Start(recording, feed_, settings_.captureAudio ? microphone_ : nullptr,
+  capture_ = CameraRecording::Start(recording, feed_, settings_.captureAudio ? openMicrophone() : nullptr,
                                     std::move(events), engine_.recordings(), failure);
   if (!capture_) return fail(FailureText(failure), true);
   *which = capture_.get();
@@ -343,6 +340,18 @@ bool CameraDevice::startStreaming() {
     segmentEnds_ = limitMs >= 0 ? now + std::chrono::milliseconds(limitMs) : std::chrono::steady_clock::time_point::max();
   }
   return true;
+}
+
+std::shared_ptr<LiveFeed> CameraDevice::openMicrophone() {
+  // Only recordings hold the microphone: it opens for a capture and closes with the last recording
+  // of it that completes its file. A segment that follows another finds it still open.
+  auto camera = engine_.cameras().find(cameraId_);
+  if (!camera || camera->microphoneId.empty()) return nullptr;
+  auto microphone = engine_.feeds().acquire(camera->microphoneId,
+                                            MicrophoneMaker(engine_.cameras(), camera->microphoneId), {}, false);
+  // The file's sound format comes from the first sound: a capture stopped before any came would
+  // leave a file that does not play. A microphone that stays silent is left out of this capture.
+  return microphone->waitForFirstSample(kMicrophoneStartMs) ? microphone : nullptr;
 }
 
 bool CameraDevice::capturing() const { return capture_ && !capture_->reachedLimit(); }

@@ -64,6 +64,7 @@ class CameraDevice : public VideoDevice {
   void release();
   bool startCapture(const CaptureRequest& request);
   bool startStreaming();
+  std::shared_ptr<LiveFeed> openMicrophone();
   void endCapture();
   void endCaptureAtLimit();
   void resumeWhenBack();
@@ -83,7 +84,6 @@ class CameraDevice : public VideoDevice {
   int source_ = 0;
   std::string cameraId_;  // the camera shown, remembered across bindings
   std::shared_ptr<LiveFeed> feed_;
-  std::shared_ptr<LiveFeed> microphone_;
   bool preview_ = false;
   bool previewWhenBound_ = false;  // the last preview asked for, also while no camera is bound
   int previewRateMs_ = 66;

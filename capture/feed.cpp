@@ -5,6 +5,7 @@
 #include <gst/video/colorbalance.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 
 #include "capture/gst_init.h"
@@ -23,13 +24,17 @@ std::string Tail(const CameraMode& mode, bool preview, bool decode) {
   if (!preview) return "appsink name=frames sync=false max-buffers=16 drop=true";
   std::string tail =
       std::string("capsfilter name=mode ! ") + (decode ? "jpegdec ! " : "") + "tee name=t"
-      " t. ! queue leaky=downstream max-size-buffers=4 max-size-bytes=0 max-size-time=0"
+      " t. ! queue name=frames_in leaky=downstream max-size-buffers=4 max-size-bytes=0 max-size-time=0"
       " ! appsink name=frames sync=false max-buffers=4 drop=true"
-      " t. ! queue leaky=downstream max-size-buffers=1 max-size-bytes=0 max-size-time=0 ! ";
+      " t. ! queue name=preview_in leaky=downstream max-size-buffers=1 max-size-bytes=0 max-size-time=0 ! ";
+  // Frames reach this branch only at the paint rate (a probe on preview_in drops the others), and
+  // are scaled down before their colours are converted: a quarter of the pixels to convert. The
+  // preview's sink does not wait for a first picture, which never comes while no one paints.
   if (mode.jpeg() && !decode) tail += "jpegdec ! ";
-  tail += "videoconvert ! videoscale ! video/x-raw,format=BGRx,width=" + std::to_string(LiveFeed::kPreviewWidth) +
+  tail += "videoscale ! video/x-raw,width=" + std::to_string(LiveFeed::kPreviewWidth) +
           ",height=" + std::to_string(LiveFeed::kPreviewHeight) +
-          ",pixel-aspect-ratio=1/1 ! appsink name=preview sync=false max-buffers=1 drop=true";
+          ",pixel-aspect-ratio=1/1 ! videoconvert ! video/x-raw,format=BGRx"
+          " ! appsink name=preview sync=false async=false max-buffers=1 drop=true";
   return tail;
 }
 
@@ -92,6 +97,16 @@ void LiveFeed::open() {
     static_cast<LiveFeed*>(self)->onPreview(s);
     return GST_FLOW_OK;
   });
+
+  gate_.reset();
+  if (Owned<GstElement> queue = Own(gst_bin_get_by_name(GST_BIN(pipeline_.get()), "preview_in")))
+    gst_pad_add_probe(
+        Own(gst_element_get_static_pad(queue.get(), "sink")).get(), GST_PAD_PROBE_TYPE_BUFFER,
+        [](GstPad*, GstPadProbeInfo* info, gpointer self) {
+          return static_cast<LiveFeed*>(self)->previewWanted(GST_PAD_PROBE_INFO_BUFFER(info)) ? GST_PAD_PROBE_OK
+                                                                                               : GST_PAD_PROBE_DROP;
+        },
+        this, nullptr);
 
   const bool linked = tail && gst_element_link(source, tail);
   if (tail && !linked) qCWarning(lcCapture) << id_.c_str() << ": the source does not link to the feed";
@@ -198,6 +213,7 @@ void LiveFeed::onFrame(GstAppSink* sink) {
   if (!sample) return;
   streamed_ = true;
   held_ = false;
+  ++framesDelivered_;
   GstBuffer* buffer = gst_sample_get_buffer(sample.get());
   unsigned long long captured = GST_CLOCK_TIME_NONE;
   if (buffer && GST_BUFFER_PTS_IS_VALID(buffer)) {
@@ -209,6 +225,23 @@ void LiveFeed::onFrame(GstAppSink* sink) {
   latest_ = std::move(sample);
   if (captured != GST_CLOCK_TIME_NONE)
     for (auto& [id, l] : listeners_) l.onFrame(latest_.get(), captured);
+  sampleArrived_.notify_all();
+}
+
+bool LiveFeed::previewWanted(GstBuffer* frame) {
+  const long long pts = GST_BUFFER_PTS_IS_VALID(frame) ? (long long)GST_BUFFER_PTS(frame) : PaintRateGate::kUnknownTime;
+  return gate_.pass(pts, paintPeriodNs_);
+}
+
+void LiveFeed::paintPreview(const void* viewer, int periodMs) {
+  if (periodMs > 0)
+    painters_[viewer] = periodMs;
+  else
+    painters_.erase(viewer);
+  int fastest = 0;
+  for (const auto& [who, ms] : painters_)
+    if (fastest == 0 || ms < fastest) fastest = ms;
+  paintPeriodNs_ = fastest * 1000000LL;
 }
 
 void LiveFeed::onPreview(GstAppSink* sink) {
@@ -223,6 +256,7 @@ void LiveFeed::onPreview(GstAppSink* sink) {
     std::lock_guard lock(mutex_);
     preview_picture_ = std::move(picture);
     ++previewSerial_;
+    ++previewsMade_;
   }
 }
 
@@ -245,6 +279,13 @@ bool LiveFeed::hasListeners() const {
 Owned<GstSample> LiveFeed::latestSample() const {
   std::lock_guard lock(mutex_);
   return Owned<GstSample>((latest_ && !lost_) ? gst_sample_ref(latest_.get()) : nullptr);
+}
+
+bool LiveFeed::waitForFirstSample(int ms) const {
+  std::unique_lock lock(mutex_);
+  if (sampleArrived_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return latest_ != nullptr; })) return true;
+  qCWarning(lcCapture) << id_.c_str() << "delivered nothing within" << ms << "ms";
+  return false;
 }
 
 bool LiveFeed::takePreview(QImage& picture, unsigned long long& serial) const {

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QTimer>
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <map>
 #include <memory>
@@ -12,6 +13,7 @@
 
 #include "capture/gst_holders.h"
 #include "capture/mode.h"
+#include "capture/paint_rate_gate.h"
 
 typedef struct _GstAppSink GstAppSink;
 
@@ -59,10 +61,19 @@ class LiveFeed {
   bool hasListeners() const;
 
   Owned<GstSample> latestSample() const;  // null before the first frame
+  // Waits, at most `ms`, for the source's first sample; false (and logged) when none came.
+  bool waitForFirstSample(int ms) const;
   // The newest preview picture, if it is newer than `serial` (which it then updates).
   bool takePreview(QImage& picture, unsigned long long& serial) const;
   // The element with the camera's image controls (brightness, contrast, ...), or null.
   Owned<GstElement> imageControls() const;
+
+  // `viewer` paints this feed's preview every `periodMs`; 0 or less: it paints no more. Only the
+  // frames the fastest viewer paints are converted, none while no viewer paints. GUI thread.
+  void paintPreview(const void* viewer, int periodMs);
+  // Frames the camera delivered, and preview pictures made from them, since the feed was made.
+  unsigned long long framesDelivered() const { return framesDelivered_; }
+  unsigned long long previewsMade() const { return previewsMade_; }
 
   int viewers = 0;  // devices showing this feed; GUI thread only
 
@@ -74,6 +85,7 @@ class LiveFeed {
   bool fallBack();
   void onFrame(GstAppSink* sink);
   void onPreview(GstAppSink* sink);
+  bool previewWanted(GstBuffer* frame);
   static int BusMessage(void* bus, GstMessage* message, void* self);
 
   const std::string id_;
@@ -90,8 +102,14 @@ class LiveFeed {
   std::atomic<bool> held_{false};
   QObject gui_;         // queued hand-overs to the GUI thread; dropped once the feed is gone
   QTimer retry_;        // while lost: looks for the source again
+  std::map<const void*, int> painters_;  // GUI thread
+  std::atomic<long long> paintPeriodNs_{0};
+  PaintRateGate gate_;  // the camera's streaming thread
+  std::atomic<unsigned long long> framesDelivered_{0};
+  std::atomic<unsigned long long> previewsMade_{0};
 
   mutable std::mutex mutex_;  // guards everything below
+  mutable std::condition_variable sampleArrived_;
   struct Listener {
     FrameListener onFrame;
     std::function<void()> onLost;

@@ -15,6 +15,11 @@ std::shared_ptr<LiveFeed> FeedRegistry::acquire(const std::string& id, LiveFeed:
   return feed;
 }
 
+std::shared_ptr<LiveFeed> FeedRegistry::find(const std::string& id) const {
+  auto it = feeds_.find(id);
+  return it == feeds_.end() ? nullptr : it->second.lock();
+}
+
 int FeedRegistry::viewersOf(const std::string& id) const {
   auto it = feeds_.find(id);
   auto feed = it == feeds_.end() ? nullptr : it->second.lock();

@@ -14,6 +14,8 @@ class FeedRegistry {
   // The open feed of `id`, or a new one. `mode` only matters for cameras (`preview` true).
   std::shared_ptr<LiveFeed> acquire(const std::string& id, LiveFeed::Maker maker, const CameraMode& mode,
                                     bool preview);
+  // The feed of `id` while it is open, else null.
+  std::shared_ptr<LiveFeed> find(const std::string& id) const;
   // How many devices show camera `id` now.
   int viewersOf(const std::string& id) const;
 

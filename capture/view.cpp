@@ -6,6 +6,7 @@
 
 #include "capture/failures.h"
 #include "capture/feed.h"
+#include "os/log_categories.h"
 
 namespace vidmora {
 
@@ -19,6 +20,14 @@ CameraView::CameraView(QWidget& control) : QWidget(&control) {
   show();
 }
 
+CameraView::~CameraView() {
+  if (feed_) feed_->paintPreview(this, 0);
+}
+
+void CameraView::tellFeedThePaintRate() {
+  if (feed_) feed_->paintPreview(this, previewing_ ? timer_.interval() : 0);
+}
+
 bool CameraView::eventFilter(QObject* watched, QEvent* event) {
   if (watched == parent() && event->type() == QEvent::Resize)
     resize(static_cast<QResizeEvent*>(event)->size());
@@ -26,12 +35,14 @@ bool CameraView::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void CameraView::display(std::shared_ptr<LiveFeed> feed) {
+  if (feed_) feed_->paintPreview(this, 0);
   feed_ = std::move(feed);
   picture_ = {};
   serial_ = 0;
   cameraGone_ = false;
   timer_.stop();
   if (feed_ && previewing_) timer_.start();
+  tellFeedThePaintRate();
   update();
 }
 
@@ -45,6 +56,7 @@ void CameraView::setPreview(bool on, int rateMs) {
   } else {
     timer_.stop();
   }
+  tellFeedThePaintRate();
   update();
 }
 
@@ -74,7 +86,8 @@ void CameraView::nextFrame() {
     update();
   }
   if (feed_->takePreview(picture_, serial_)) {
-    ++framesShown_;
+    // Said once, for the start-up benchmark: the moment a user first sees a camera.
+    if (++framesShown_ == 1) qCDebug(lcCapture) << "first preview shown," << feed_->id().c_str();
     update();
   }
 }

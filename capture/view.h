@@ -18,6 +18,7 @@ class CameraView : public QWidget {
 
  public:
   explicit CameraView(QWidget& control);
+  ~CameraView() override;
 
   void display(std::shared_ptr<LiveFeed> feed);  // null: shows nothing
   void setPreview(bool on, int rateMs);
@@ -43,6 +44,8 @@ class CameraView : public QWidget {
 
  private:
   void nextFrame();
+  // Tells the feed how often this view paints, so that it converts no frame that is not painted.
+  void tellFeedThePaintRate();
 
   std::shared_ptr<LiveFeed> feed_;
   QTimer timer_;

@@ -4,6 +4,7 @@
 #include <QSlider>
 #include <QSpinBox>
 
+#include "capture/feed.h"
 #include "capture/view.h"
 #include "tests/support/capture_fixture.h"
 
@@ -251,6 +252,71 @@ TEST_F(DeviceTest, PreviewShowsAtMostOneFramePerPeriodScaledToTheControl) {
   QImage shown = view(d).grab().toImage();
   EXPECT_EQ(shown.size(), QSize(320, 240));
   EXPECT_NE(shown.pixel(160, 120), QColor(Qt::black).rgb());
+}
+
+// The feed of the camera a device shows, and waiting on its camera's frames instead of the clock.
+class PreviewCostTest : public CaptureTest {
+ protected:
+  std::shared_ptr<LiveFeed> feedOf(const CameraDevice& d) { return engine().feeds().find(cameraOf(d)); }
+  static bool Delivered(const LiveFeed& feed, unsigned long long frames) {
+    const unsigned long long target = feed.framesDelivered() + frames;
+    return WaitFor([&] { return feed.framesDelivered() >= target; });
+  }
+};
+
+TEST_F(PreviewCostTest, ThePreviewConvertsOnlyTheFramesItPaints) {
+  for (const char* mode : {"640x480 YUY2 30 fps", "640x480 MJPG 30 fps"}) {
+    SCOPED_TRACE(mode);
+    CameraDevice& d = previewing();
+    answerDialogs([mode](QDialog& dialog) {
+      dialog.findChild<QComboBox*>("mode")->setCurrentText(mode);
+      dialog.accept();
+    });
+    ASSERT_TRUE(d.ShowFormatDialog());
+    ASSERT_TRUE(d.SetPreview(true, 100));
+    std::shared_ptr<LiveFeed> feed = feedOf(d);
+    ASSERT_TRUE(feed);
+    ASSERT_TRUE(Delivered(*feed, 3));  // a picture converted at the old rate has arrived
+    const unsigned long long frames = feed->framesDelivered(), previews = feed->previewsMade();
+    const long long shown = view(d).framesShown();
+    ASSERT_TRUE(Delivered(*feed, 90));
+    // 30 frames a second, painted 10 times a second: a third of them is decoded and converted,
+    // counted on the frames' own times. Fewer only when a loaded machine drops some.
+    const double delivered = double(feed->framesDelivered() - frames);
+    const double made = double(feed->previewsMade() - previews);
+    EXPECT_LE(made, delivered / 3 + 2);
+    EXPECT_GE(made, delivered / 6);
+    EXPECT_GT(view(d).framesShown(), shown);
+    destroy(d);
+  }
+}
+
+TEST_F(PreviewCostTest, ADeviceWithoutPreviewConvertsNothingYetRecordsAndSavesFullFrames) {
+  CameraDevice& d = device();
+  ASSERT_TRUE(d.SelectSource(1));
+  std::shared_ptr<LiveFeed> feed = feedOf(d);
+  ASSERT_TRUE(feed);
+  ASSERT_TRUE(Record(d, "(1)dark.avi"));
+  ASSERT_TRUE(recorded("(1)dark.avi", 15));
+  ASSERT_TRUE(d.SaveFrame("d:\\Vidmora\\day\\(1)dark.bmp"));
+  ASSERT_TRUE(d.AbortCapture());
+  ASSERT_TRUE(WaitFor([&] { return finished(); }));
+  EXPECT_EQ(feed->previewsMade(), 0u);
+  EXPECT_GE(feed->framesDelivered(), 15u);
+  Probe p = ProbeFile(recording("(1)dark.avi"));
+  EXPECT_TRUE(p.readable);
+  EXPECT_GE(p.videoFrames, 15);
+  EXPECT_EQ(p.width, 640);
+  EXPECT_EQ(QImage(QString::fromStdString(recording("(1)dark.bmp").string())).size(), QSize(640, 480));
+
+  // Turned on, the picture comes; turned off again, the conversions stop with it.
+  ASSERT_TRUE(d.SetPreview(true, 60));
+  ASSERT_TRUE(WaitFor([&] { return view(d).framesShown() > 0; }));
+  ASSERT_TRUE(d.SetPreview(false, -1));
+  ASSERT_TRUE(Delivered(*feed, 3));  // a picture already on its way is still converted
+  const unsigned long long previews = feed->previewsMade();
+  ASSERT_TRUE(Delivered(*feed, 30));
+  EXPECT_EQ(feed->previewsMade(), previews);
 }
 
 TEST_F(DeviceTest, ThePictureFollowsTheControlsSize) {

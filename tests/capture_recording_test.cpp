@@ -3,8 +3,10 @@
 #include <QSpinBox>
 #include <sys/wait.h>
 
+#include <sstream>
 #include <thread>
 
+#include "capture/feed.h"
 #include "capture/finish_at_exit.h"
 #include "capture/view.h"
 #include "tests/support/avi_chunks.h"
@@ -289,6 +291,41 @@ TEST_F(RecordingTest, AStartAfterTheTimeLimitEndsTheFinishingCaptureAtItsLimitIn
   EXPECT_FALSE(fs::exists(recording("(1)d.avi")));
   d.AbortCapture();
   ASSERT_TRUE(WaitFor([&] { return finished(); }));
+}
+
+// Whether the first second of a recording's sound holds more than silence: its sound packets'
+// bytes as ffprobe dumps them, in lines of "offset: hex words  text".
+bool SoundInTheFirstSecond(const fs::path& file) {
+  std::istringstream dump(Ffprobe("-select_streams a:0 -read_intervals %+1 -show_packets -show_data", file));
+  for (std::string line; std::getline(dump, line);) {
+    if (line.size() < 50 || line[8] != ':') continue;
+    const std::string words = line.substr(10, 40);
+    if (words.find_first_not_of("0 ") != std::string::npos) return true;
+  }
+  return false;
+}
+
+TEST_F(RecordingTest, TheMicrophoneRunsOnlyWhileItsCameraRecords) {
+  CameraDevice& d = previewing();
+  const std::string microphone = engine().cameras().find(cameraOf(d))->microphoneId;
+  ASSERT_FALSE(microphone.empty());
+  EXPECT_FALSE(engine().feeds().find(microphone)) << "open while only previewing";
+
+  ASSERT_TRUE(Record(d, "(1)mic.avi"));
+  std::shared_ptr<LiveFeed> open = engine().feeds().find(microphone);
+  ASSERT_TRUE(open);
+  EXPECT_FALSE(open->lost());
+  open.reset();
+  ASSERT_TRUE(recorded("(1)mic.avi", 20));
+  d.AbortCapture();
+  ASSERT_TRUE(WaitFor([&] { return finished(); }));
+  EXPECT_FALSE(engine().feeds().find(microphone)) << "still open after the recording";
+
+  // Opened with the capture, it still gives the file its sound from the start.
+  Probe p = ProbeFile(recording("(1)mic.avi"));
+  EXPECT_EQ(p.audioCodec, "pcm_s16le");
+  EXPECT_GT(SoundSeconds(recording("(1)mic.avi")), p.videoFrames * 0.066 - 0.3);
+  EXPECT_TRUE(SoundInTheFirstSecond(recording("(1)mic.avi")));
 }
 
 TEST_F(RecordingTest, PictureAndSoundReachTheFileInterleavedWhileItIsRecorded) {
