@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "tests/support/ffprobe.h"
+#include "tests/support/program_process.h"
+#include "tests/support/x_window_properties.h"
 
 // After gtest and Qt: Xlib defines None, Bool, Status and the like.
 #include <X11/Xatom.h>
@@ -37,22 +39,7 @@ std::vector<std::string> WindowsOf(qint64 pid) {
   if (!display) return windows;
   // A window may close between the listing and the question about it.
   XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-  auto property = [display](::Window w, const char* name, Atom type) {
-    Atom actual;
-    int format;
-    unsigned long count = 0, rest;
-    unsigned char* data = nullptr;
-    std::vector<unsigned long> values;
-    if (XGetWindowProperty(display, w, XInternAtom(display, name, False), 0, 1024, False, type, &actual, &format,
-                           &count, &rest, &data) == Success && data) {
-      if (format == 32) values.assign(reinterpret_cast<unsigned long*>(data), reinterpret_cast<unsigned long*>(data) + count);
-      XFree(data);
-    }
-    return values;
-  };
-  for (unsigned long w : property(DefaultRootWindow(display), "_NET_CLIENT_LIST_STACKING", XA_WINDOW))
-    if (auto p = property(w, "_NET_WM_PID", XA_CARDINAL); !p.empty() && qint64(p[0]) == pid)
-      windows.push_back(std::to_string(w));
+  for (unsigned long w : ManagedWindowsOf(display, pid)) windows.push_back(std::to_string(w));
   XCloseDisplay(display);
   return windows;
 }
@@ -83,17 +70,7 @@ std::string NameOf(const std::string& window) {
 
 class CrashRecovery : public ::testing::Test {
  protected:
-  void start(QProcess& program) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", home.path());
-    env.insert("PATH", home.path() + ":/usr/bin:/bin");  // no browser for the announcement page
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    env.insert("VIDMORA_TEST_CAMERAS", "1");
-    program.setProcessEnvironment(env);
-    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    program.start(VIDMORA_BINARY, {});
-    ASSERT_TRUE(program.waitForStarted());
-  }
+  void start(QProcess& program) { ASSERT_TRUE(StartProgram(program, VIDMORA_BINARY, home.path())); }
   // Answers the dialog that opens over the main window with Enter.
   void accept(qint64 pid) {
     std::string dialog;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/support/window_manager_sync.h"
+#include "tests/support/x_window_properties.h"
 
 // After gtest and Qt: Xlib defines None, Bool, Status and the like.
 #include <X11/Xatom.h>
@@ -33,31 +34,13 @@ class Desktop {
   bool ok() const { return display_ != nullptr; }
 
   // The managed windows of a process, bottom of the stack first.
-  std::vector<::Window> windowsOf(qint64 pid) {
-    std::vector<::Window> result;
-    for (unsigned long w : property(DefaultRootWindow(display_), "_NET_CLIENT_LIST_STACKING", XA_WINDOW))
-      if (auto p = property(w, "_NET_WM_PID", XA_CARDINAL); !p.empty() && static_cast<qint64>(p[0]) == pid)
-        result.push_back(w);
-    return result;
-  }
+  std::vector<::Window> windowsOf(qint64 pid) { return ManagedWindowsOf(display_, pid); }
   std::optional<::Window> windowNamed(qint64 pid, const std::string& name) {
     for (::Window w : windowsOf(pid))
       if (this->name(w) == name) return w;
     return std::nullopt;
   }
-  std::string name(::Window w) {
-    Atom type;
-    int format;
-    unsigned long count = 0, rest;
-    unsigned char* data = nullptr;
-    std::string text;
-    if (XGetWindowProperty(display_, w, atom("_NET_WM_NAME"), 0, 1024, False, atom("UTF8_STRING"), &type, &format,
-                           &count, &rest, &data) == Success && data) {
-      text.assign(reinterpret_cast<char*>(data), count);
-      XFree(data);
-    }
-    return text;
-  }
+  std::string name(::Window w) { return WindowName(display_, w); }
   QRect clientRect(::Window w) {
     XWindowAttributes a{};
     XGetWindowAttributes(display_, w, &a);
@@ -89,18 +72,7 @@ class Desktop {
  private:
   Atom atom(const char* name) { return XInternAtom(display_, name, False); }
   std::vector<unsigned long> property(::Window w, const char* name, Atom type) {
-    Atom actual;
-    int format;
-    unsigned long count = 0, rest;
-    unsigned char* data = nullptr;
-    std::vector<unsigned long> values;
-    XSync(display_, False);
-    if (XGetWindowProperty(display_, w, atom(name), 0, 1024, False, type, &actual, &format, &count, &rest, &data) ==
-            Success && data) {
-      if (format == 32) values.assign(reinterpret_cast<unsigned long*>(data), reinterpret_cast<unsigned long*>(data) + count);
-      XFree(data);
-    }
-    return values;
+    return WindowProperty(display_, w, name, type);
   }
   Display* display_;
 };

@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/program_process.h"
 #include "tests/support/window_manager_sync.h"
+#include "tests/support/x_window_properties.h"
 
 // After gtest and Qt: Xlib defines None, Bool, Status and the like.
 #include <X11/Xatom.h>
@@ -35,16 +37,9 @@ class SingleInstance : public ::testing::Test {
 
   // Both copies share the user's folders: one temporary home and runtime folder.
   void start(QProcess& program) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", home.path());
-    env.insert("XDG_RUNTIME_DIR", runtime());
-    env.insert("PATH", home.path() + ":/usr/bin:/bin");  // no browser for the announcement page
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    env.insert("VIDMORA_TEST_CAMERAS", "1");
-    program.setProcessEnvironment(env);
-    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    program.start(VIDMORA_BINARY, {});
-    ASSERT_TRUE(program.waitForStarted());
+    QProcessEnvironment runtimeFolder;
+    runtimeFolder.insert("XDG_RUNTIME_DIR", runtime());
+    ASSERT_TRUE(StartProgram(program, VIDMORA_BINARY, home.path(), runtimeFolder));
   }
   // Private to the user, as the session's runtime folder is.
   QString runtime() {
@@ -54,27 +49,8 @@ class SingleInstance : public ::testing::Test {
   }
 
   // The managed (shown) windows of a process, bottom of the stack first.
-  std::vector<::Window> windowsOf(qint64 pid) {
-    std::vector<::Window> result;
-    for (unsigned long w : property(DefaultRootWindow(display), "_NET_CLIENT_LIST_STACKING", XA_WINDOW))
-      if (auto p = property(w, "_NET_WM_PID", XA_CARDINAL); !p.empty() && static_cast<qint64>(p[0]) == pid)
-        result.push_back(w);
-    return result;
-  }
-  std::string name(::Window w) {
-    Atom type;
-    int format;
-    unsigned long count = 0, rest;
-    unsigned char* data = nullptr;
-    std::string text;
-    if (XGetWindowProperty(display, w, XInternAtom(display, "_NET_WM_NAME", False), 0, 1024, False,
-                           XInternAtom(display, "UTF8_STRING", False), &type, &format, &count, &rest, &data) ==
-            Success && data) {
-      text.assign(reinterpret_cast<char*>(data), count);
-      XFree(data);
-    }
-    return text;
-  }
+  std::vector<::Window> windowsOf(qint64 pid) { return ManagedWindowsOf(display, pid); }
+  std::string name(::Window w) { return WindowName(display, w); }
   // The main window is the one named "Vidmora"; the help window has no name.
   std::optional<::Window> mainWindowOf(qint64 pid) {
     for (::Window w : windowsOf(pid))
@@ -84,7 +60,7 @@ class SingleInstance : public ::testing::Test {
   bool mainWindowShows(QProcess& program, int ms = 20000) {
     return QTest::qWaitFor([&] { return mainWindowOf(program.processId()).has_value(); }, ms);
   }
-  bool framed(::Window w) { return property(w, "_NET_FRAME_EXTENTS", XA_CARDINAL).size() == 4; }
+  bool framed(::Window w) { return WindowProperty(display, w, "_NET_FRAME_EXTENTS", XA_CARDINAL).size() == 4; }
   // The window manager has handled what came before, the program then what it got up to, and
   // the window manager in turn what the program asked of it meanwhile.
   bool caughtUp(::Window w) {
@@ -99,21 +75,6 @@ class SingleInstance : public ::testing::Test {
   QTemporaryDir home;
   QProcess first, second;
 
- private:
-  std::vector<unsigned long> property(::Window w, const char* name, Atom type) {
-    Atom actual;
-    int format;
-    unsigned long count = 0, rest;
-    unsigned char* data = nullptr;
-    std::vector<unsigned long> values;
-    XSync(display, False);
-    if (XGetWindowProperty(display, w, XInternAtom(display, name, False), 0, 1024, False, type, &actual, &format,
-                           &count, &rest, &data) == Success && data) {
-      if (format == 32) values.assign(reinterpret_cast<unsigned long*>(data), reinterpret_cast<unsigned long*>(data) + count);
-      XFree(data);
-    }
-    return values;
-  }
 };
 
 TEST_F(SingleInstance, ASecondStartShowsTheFirstHiddenBehindShiftF1AndEndsWithZero) {
