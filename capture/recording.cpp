@@ -30,6 +30,19 @@ unsigned long long Now() {
   return gst_clock_get_time(Own(gst_system_clock_obtain()).get());
 }
 
+// A slot that cannot start retries every few seconds, each time under a new name: the reason is
+// said once, not at every retry, until it changes or a recording starts, so that a night of
+// retries cannot push the rest of the log out of its rotation. Starts run on the GUI thread.
+std::string& ReasonLastSaid() {
+  static std::string said;
+  return said;
+}
+bool FirstTimeSaid(const std::string& reason) {
+  if (ReasonLastSaid() == reason) return false;
+  ReasonLastSaid() = reason;
+  return true;
+}
+
 }  // namespace
 
 std::unique_ptr<CameraRecording> CameraRecording::Start(const Settings& settings, std::shared_ptr<LiveFeed> camera,
@@ -43,12 +56,15 @@ std::unique_ptr<CameraRecording> CameraRecording::Start(const Settings& settings
   int fd = CreateNewFile(settings.file);
   if (fd < 0) {
     const int error = errno;
-    qCWarning(lcCapture) << "cannot create" << settings.file.c_str() << ":" << std::strerror(error);
+    if (FirstTimeSaid("create " + settings.file.parent_path().string() + " " + std::to_string(error)))
+      qCWarning(lcCapture) << "cannot create" << settings.file.c_str() << ":" << std::strerror(error)
+                           << "(said once while it lasts)";
     failure = {error == EEXIST ? RecordingFailure::FileExists : RecordingFailure::CannotCreate, std::strerror(error)};
     return nullptr;
   }
   if (FreeBytes(fd) < 2 * DiskReserve::kMarginBytes) {
-    qCWarning(lcCapture) << "too little room on the disk for" << settings.file.c_str();
+    if (FirstTimeSaid("room " + settings.file.parent_path().string()))
+      qCWarning(lcCapture) << "too little room on the disk for" << settings.file.c_str() << "(said once while it lasts)";
     ::close(fd);
     ::unlink(settings.file.c_str());
     failure = {RecordingFailure::DiskFull, {}};
@@ -67,6 +83,7 @@ std::unique_ptr<CameraRecording> CameraRecording::Start(const Settings& settings
     return nullptr;
   }
   running.add(r.get());
+  ReasonLastSaid().clear();
   qCDebug(lcCapture) << "recording into" << settings.file.c_str();
   return r;
 }

@@ -2,12 +2,14 @@
 // recorded, nothing crashes, the slot shows what happened and the preview goes on.
 #include <QComboBox>
 #include <QSpinBox>
+#include <fstream>
 #include <sys/mount.h>
 #include <unistd.h>
 
 #include "capture/failures.h"
 #include "capture/view.h"
 #include "tests/support/capture_fixture.h"
+#include "tests/support/log_capture.h"
 
 namespace vidmora::test {
 namespace {
@@ -44,6 +46,29 @@ TEST_F(FailureTest, AnUnpluggedCameraEndsTheCaptureWithACompleteFileAndComesBack
   d.AbortCapture();
   ASSERT_TRUE(WaitFor([&] { return finished(); }));
   EXPECT_TRUE(ProbeFile(recording("(1)c.avi")).readable);
+}
+
+// A slot retries every few seconds while its file cannot be made; the log says why once per
+// streak, not at every retry, and again once a recording has started in between.
+TEST_F(FailureTest, AStartThatKeepsFailingSaysWhyOnceUntilARecordingStarts) {
+  CameraDevice& d = previewing();
+  fs::create_directories(recording("").parent_path());
+  std::ofstream(recording("(1)taken.avi")) << "a file of the user's";
+  LogCapture log;
+  auto said = [&] {
+    int n = 0;
+    for (const std::string& text : log.texts("vidmora.capture", QtWarningMsg)) n += text.find("cannot create") != std::string::npos;
+    return n;
+  };
+  for (int retry = 0; retry < 3; ++retry) EXPECT_FALSE(Record(d, "(1)taken.avi"));
+  EXPECT_EQ(said(), 1);
+
+  ASSERT_TRUE(Record(d, "(1)a.avi"));
+  d.AbortCapture();
+  ASSERT_TRUE(WaitFor([&] { return finished(); }));
+  EXPECT_FALSE(Record(d, "(1)taken.avi"));
+  EXPECT_EQ(said(), 2) << "a new streak is said again";
+  EXPECT_EQ(ReadFile(recording("(1)taken.avi")), "a file of the user's");
 }
 
 TEST_F(FailureTest, AnotherSlotOnTheSameCameraKeepsRecordingWhenOneAborts) {

@@ -22,13 +22,16 @@ long long FramesWritten(const CaptureEngine& engine, const std::filesystem::path
 
 bool WaitForRecordedFrames(const CaptureEngine& engine, const std::filesystem::path& file, long long frames,
                            int ms) {
-  bool stopped = false;
+  // A recording that has not started yet (a resume polls for its camera) is waited for; one that
+  // was seen and then ended is not.
+  bool seen = false, stopped = false;
   const bool done = WaitFor(
       [&] {
         const auto all = engine.recordings().status();
         const auto* r = Find(all, file);
-        stopped = !r || !r->takingFrames;
-        return stopped || r->framesWritten >= frames;
+        seen = seen || r;
+        stopped = seen && (!r || !r->takingFrames);
+        return stopped || (r && r->framesWritten >= frames);
       },
       ms);
   return done && !stopped;
