@@ -148,6 +148,14 @@ std::vector<Camera> MachineCameras::cameras() {
   for (size_t i : distinct) cameraPorts.push_back(UsbPortOfCamera(facts[i]));
   auto microphoneOf = [&](size_t i) {
     const std::optional<size_t> chosen = MicrophoneFor(UsbPortOfCamera(facts[i]), inputs, cameraPorts);
+    // Said once per camera and change: which input a recording's sound comes from is the first
+    // thing a user asks when it is the wrong one.
+    const std::string sound = chosen ? "records sound from " + inputs[*chosen].name : "has no sound input to record";
+    std::string& said = soundOf_[CameraIdentity(facts[i])];
+    if (said != sound) {
+      said = sound;
+      qCInfo(lcCapture).noquote() << "camera" << QString::fromStdString(facts[i].name) << QString::fromStdString(sound);
+    }
     return chosen ? audio[*chosen] : DeviceRef();
   };
   for (size_t i : distinct) {
