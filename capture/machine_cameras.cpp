@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "capture/camera_identity.h"
+#include "capture/camera_microphone.h"
 #include "capture/gst_init.h"
 #include "capture/video_nodes.h"
 #include "os/log_categories.h"
@@ -33,11 +34,9 @@ std::vector<DeviceRef> Devices(GstDeviceMonitor* monitor) {
   return out;
 }
 
-std::string Property(GstDevice* device, const char* name) {
-  std::string value;
-  if (Owned<GstStructure> props{gst_device_get_properties(device)})
-    if (const gchar* v = gst_structure_get_string(props.get(), name)) value = v;
-  return value;
+// A camera's bus_info names its USB port in the same form as its microphone's card does.
+std::string UsbPortOfCamera(const CameraFacts& facts) {
+  return facts.busInfo.rfind("usb-", 0) == 0 ? facts.busInfo : "";
 }
 
 CameraFacts FactsOf(GstDevice* device) {
@@ -136,17 +135,32 @@ std::vector<Camera> MachineCameras::cameras() {
     audioTried_ = true;
     audio_ = StartMonitor("Audio/Source");
   }
-  // Real cameras record sound from the machine's first audio input (not a sound server's
-  // monitor of its own output).
-  DeviceRef microphone;
-  for (const DeviceRef& d : Devices(audio_.get()))
-    if (Property(d.get(), "device.class") != "monitor") {
-      microphone = d;
-      break;
+  // Each camera records the microphone on its own USB device, one without the desktop's default
+  // input (never a sound server's monitor of its own output).
+  std::vector<DeviceRef> audio = Devices(audio_.get());
+  std::vector<SoundInput> inputs;
+  for (const DeviceRef& d : audio) {
+    Owned<gchar> name(gst_device_get_display_name(d.get()));
+    Owned<GstStructure> props(gst_device_get_properties(d.get()));
+    inputs.push_back(SoundInputFromProperties(name ? name.get() : "", props.get()));
+  }
+  std::vector<std::string> cameraPorts;
+  for (size_t i : distinct) cameraPorts.push_back(UsbPortOfCamera(facts[i]));
+  auto microphoneOf = [&](size_t i) {
+    const std::optional<size_t> chosen = MicrophoneFor(UsbPortOfCamera(facts[i]), inputs, cameraPorts);
+    // Said once per camera and change: which input a recording's sound comes from is the first
+    // thing a user asks when it is the wrong one.
+    const std::string sound = chosen ? "records sound from " + inputs[*chosen].name : "has no sound input to record";
+    std::string& said = soundOf_[CameraIdentity(facts[i])];
+    if (said != sound) {
+      said = sound;
+      qCInfo(lcCapture).noquote() << "camera" << QString::fromStdString(facts[i].name) << QString::fromStdString(sound);
     }
+    return chosen ? audio[*chosen] : DeviceRef();
+  };
   for (size_t i : distinct) {
     if (!probed) {
-      cameras.push_back(RealCamera(video[i], microphone));
+      cameras.push_back(RealCamera(video[i], microphoneOf(i)));
       continue;
     }
     // A node's modes are asked once per camera on it: opening it again while it streams is
@@ -157,7 +171,7 @@ std::vector<Camera> MachineCameras::cameras() {
     if (!isHeld && (known == probedModes_.end() || known->second.empty()))
       known = probedModes_.insert_or_assign(key, ModesOfNode(facts[i].node)).first;
     if (known == probedModes_.end()) known = probedModes_.emplace(key, std::vector<CameraMode>{}).first;
-    cameras.push_back(ProbedCamera(facts[i], known->second, microphone));
+    cameras.push_back(ProbedCamera(facts[i], known->second, microphoneOf(i)));
     if (auto former = unknownIds_.find(facts[i].node); former != unknownIds_.end() && former->second != cameras.back().id)
       cameras.back().formerIds.push_back(former->second);
   }

@@ -9,8 +9,8 @@
 namespace vidmora {
 
 // The machine's cameras as the device monitor reports them (Video/Source), or as probing the
-// /dev/video* nodes finds them when the monitor reports none, each recording sound from the
-// machine's first audio input. The monitors start on first use and keep their lists
+// /dev/video* nodes finds them when the monitor reports none, each recording sound from its own
+// microphone, or the desktop's default input when it has none. The monitors start on first use and keep their lists
 // current as devices come and go; they stop with this object.
 class MachineCameras : public CameraSource {
  public:
@@ -29,6 +29,7 @@ class MachineCameras : public CameraSource {
   std::map<std::string, std::vector<CameraMode>> probedModes_;  // by camera and node
   std::map<std::string, CameraFacts> known_;      // what each probed node said last, by node
   std::map<std::string, std::string> unknownIds_;  // by node: the id of a node held before it was known
+  std::map<std::string, std::string> soundOf_;     // by camera id: the input it records, as last logged
 };
 
 }  // namespace vidmora
