@@ -3,15 +3,18 @@
 #include "capture/gst_init.h"
 #include "capture/machine_cameras.h"
 #include "capture/synthetic.h"
+#include "os/log_categories.h"
 
 namespace vidmora {
 
 CaptureEngine::CaptureEngine(std::vector<std::shared_ptr<CameraSource>> sources) : cameras_(std::move(sources)) {
   preparing_ = std::thread([this] {
     EnsureGstreamer();
+    qCDebug(lcCapture) << "GStreamer ready";
     // The first listing starts the device monitors and probes the nodes; later ones only read
     // what they found.
-    cameras_.list();
+    const auto found = cameras_.list();
+    qCDebug(lcCapture) << "cameras looked for:" << found.size() << "found";
     {
       std::lock_guard lock(mutex_);
       ready_ = true;
