@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 
 #include "capture/bitmap.h"
 #include "capture/catalog.h"
@@ -151,6 +152,41 @@ bool CameraDevice::fail(const std::string& text, bool showOnPicture) {
 
 bool CameraDevice::SelectSource(int n) {
   if (!view_ || n < 1 || n > kLastDriver) return fail(kFailureBadSource);
+  if (!engine_.ready()) {
+    // The window is not held up for the cameras: the request is noted and the camera bound as
+    // soon as they are known. Whatever needs the binding before that waits for it (settle).
+    release();
+    pendingSource_ = n;
+    engine_.whenReady(&context_, [this] { bindPending(); });
+    return true;
+  }
+  engine_.catchUp();  // a slot that asked earlier takes its camera first
+  return bindSource(n);
+}
+
+void CameraDevice::settle() {
+  if (!pendingSource_) return;
+  engine_.waitUntilReady();
+  engine_.catchUp();  // binds this device, after those that asked before it
+}
+
+void CameraDevice::bindPending() {
+  if (!pendingSource_) return;
+  const int n = std::exchange(pendingSource_, 0);
+  if (bindSource(n) && previewWhenBound_) SetPreview(true, -1);
+}
+
+int CameraDevice::source() const {
+  const_cast<CameraDevice*>(this)->settle();
+  return source_;
+}
+
+std::string CameraDevice::failureText() const {
+  const_cast<CameraDevice*>(this)->settle();
+  return failure_;
+}
+
+bool CameraDevice::bindSource(int n) {
   release();
   std::vector<Camera> cameras = n == kCameraDriver ? engine_.cameras().list() : std::vector<Camera>{};
   if (cameras.empty() || !bind(CameraFor(cameras, cameraId_, engine_.feeds()))) {
@@ -202,6 +238,7 @@ void CameraDevice::release() {
 }
 
 bool CameraDevice::ShowSourceDialog() {
+  settle();
   if (!view_ || !feed_) return fail(kFailureNoDialog);
   std::vector<Camera> cameras = engine_.cameras().list();
   std::vector<std::string> names;
@@ -230,6 +267,7 @@ bool CameraDevice::ShowSourceDialog() {
 }
 
 bool CameraDevice::ShowFormatDialog() {
+  settle();
   auto camera = feed_ ? engine_.cameras().find(cameraId_) : std::nullopt;
   if (!view_ || !camera) return fail(kFailureNoDialog);
   auto chosen = modes_.find(cameraId_);
@@ -258,6 +296,7 @@ bool CameraDevice::SetPreview(bool on, int rateMs) {
   if (!view_) return fail(kFailureNoWindow);
   if (rateMs != -1) previewRateMs_ = rateMs;
   previewWhenBound_ = on;  // for a camera plugged in later
+  if (pendingSource_) return true;  // and for the one being bound
   if (!feed_) return fail(kFailureNoCamera);
   preview_ = on;
   view_->setPreview(on, previewRateMs_);
@@ -277,6 +316,7 @@ bool CameraDevice::StartCapture(bool useDefaults, const std::string& file, int f
 
 bool CameraDevice::startCapture(const CaptureRequest& request) {
   if (!view_) return fail(kFailureNoWindow, true);
+  settle();  // a recording started at once records the camera being bound
   if (!request.file.empty()) {
     std::error_code ec;
     if (!std::filesystem::is_directory(NativePath(request.file).parent_path(), ec))
@@ -413,6 +453,7 @@ void CameraDevice::forget(CameraRecording* recording) {
 }
 
 bool CameraDevice::SaveFrame(const std::string& file) {
+  settle();
   if (!view_) return fail(kFailureNoWindow);
   Owned<GstSample> frame = feed_ ? feed_->latestSample() : nullptr;
   if (!frame) return failSnapshot(kFailureNoFrame);

@@ -54,12 +54,17 @@ class CameraDevice : public VideoDevice {
                     bool leftButtonStops, bool rightButtonStops, int limitSeconds) override;
   bool SaveFrame(const std::string& file) override;
   bool AbortCapture() override;
-  int source() const override { return source_; }
-  std::string failureText() const override { return failure_; }
+  // Both are answers about a binding that may still wait for the cameras: they wait for it.
+  int source() const override;
+  std::string failureText() const override;
   bool capturing() const override;
 
  private:
   bool fail(const std::string& text, bool showOnPicture = false);
+  bool bindSource(int n);
+  // Binds the source asked for while the engine was not ready, waiting for the engine if need be.
+  void settle();
+  void bindPending();
   bool bind(const std::string& cameraId);
   void release();
   bool startCapture(const CaptureRequest& request);
@@ -82,6 +87,7 @@ class CameraDevice : public VideoDevice {
   QTimer resume_;    // while a capture that lost its camera waits for it to come back
   QTimer waitCamera_;  // while the camera driver has no camera to show
   int source_ = 0;
+  int pendingSource_ = 0;  // asked for before the cameras were known; bound once they are
   std::string cameraId_;  // the camera shown, remembered across bindings
   std::shared_ptr<LiveFeed> feed_;
   bool preview_ = false;

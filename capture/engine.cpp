@@ -3,11 +3,52 @@
 #include "capture/gst_init.h"
 #include "capture/machine_cameras.h"
 #include "capture/synthetic.h"
+#include "os/log_categories.h"
 
 namespace vidmora {
 
 CaptureEngine::CaptureEngine(std::vector<std::shared_ptr<CameraSource>> sources) : cameras_(std::move(sources)) {
-  EnsureGstreamer();
+  preparing_ = std::thread([this] {
+    EnsureGstreamer();
+    qCDebug(lcCapture) << "GStreamer ready";
+    // The first listing starts the device monitors and probes the nodes; later ones only read
+    // what they found.
+    const auto found = cameras_.list();
+    qCDebug(lcCapture) << "cameras looked for:" << found.size() << "found";
+    {
+      std::lock_guard lock(mutex_);
+      ready_ = true;
+    }
+    becameReady_.notify_all();
+    QMetaObject::invokeMethod(&gui_, [this] { catchUp(); }, Qt::QueuedConnection);
+  });
+}
+
+bool CaptureEngine::ready() const {
+  std::lock_guard lock(mutex_);
+  return ready_;
+}
+
+void CaptureEngine::waitUntilReady() const {
+  std::unique_lock lock(mutex_);
+  becameReady_.wait(lock, [this] { return ready_; });
+}
+
+void CaptureEngine::whenReady(QObject* context, std::function<void()> then) {
+  if (ready()) {
+    then();
+    return;
+  }
+  waiting_.emplace_back(context, std::move(then));
+}
+
+void CaptureEngine::catchUp() {
+  if (!ready()) return;
+  // A callback may ask for more (a device binding another camera): take the list first.
+  auto waiting = std::move(waiting_);
+  waiting_.clear();
+  for (auto& [context, then] : waiting)
+    if (context) then();
 }
 
 std::vector<std::shared_ptr<CameraSource>> CaptureEngine::ThisMachine() {
@@ -16,6 +57,9 @@ std::vector<std::shared_ptr<CameraSource>> CaptureEngine::ThisMachine() {
   return sources;
 }
 
-CaptureEngine::~CaptureEngine() { recordings_.finishAll(); }
+CaptureEngine::~CaptureEngine() {
+  if (preparing_.joinable()) preparing_.join();
+  recordings_.finishAll();
+}
 
 }  // namespace vidmora

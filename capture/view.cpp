@@ -10,6 +10,12 @@
 
 namespace vidmora {
 
+namespace {
+constexpr int kFirstPicturePollMs = 5;
+// A camera that has not delivered by then (held, lost, slow) is left to the preview period.
+constexpr int kFirstPicturePolls = 2000 / kFirstPicturePollMs;
+}  // namespace
+
 CameraView::CameraView(QWidget& control) : QWidget(&control) {
   setObjectName("视频窗口");
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -17,6 +23,10 @@ CameraView::CameraView(QWidget& control) : QWidget(&control) {
   control.installEventFilter(this);
   timer_.setInterval(66);
   connect(&timer_, &QTimer::timeout, this, &CameraView::nextFrame);
+  // A camera's first picture is shown as soon as it comes, not up to a preview period later; the
+  // feed still converts only at the preview rate.
+  firstPicture_.setInterval(kFirstPicturePollMs);
+  connect(&firstPicture_, &QTimer::timeout, this, &CameraView::nextFrame);
   show();
 }
 
@@ -41,7 +51,12 @@ void CameraView::display(std::shared_ptr<LiveFeed> feed) {
   serial_ = 0;
   cameraGone_ = false;
   timer_.stop();
-  if (feed_ && previewing_) timer_.start();
+  firstPicture_.stop();
+  firstPolls_ = 0;
+  if (feed_ && previewing_) {
+    timer_.start();
+    firstPicture_.start();
+  }
   tellFeedThePaintRate();
   update();
 }
@@ -53,8 +68,10 @@ void CameraView::setPreview(bool on, int rateMs) {
   previewing_ = on;
   if (on && feed_) {
     if (!timer_.isActive()) timer_.start();
+    if (picture_.isNull() && firstPolls_ <= kFirstPicturePolls) firstPicture_.start();
   } else {
     timer_.stop();
+    firstPicture_.stop();
   }
   tellFeedThePaintRate();
   update();
@@ -72,6 +89,7 @@ void CameraView::setFailure(const std::string& text) {
 
 void CameraView::nextFrame() {
   if (!feed_) return;
+  if (firstPicture_.isActive() && ++firstPolls_ > kFirstPicturePolls) firstPicture_.stop();
   if (feed_->lost() != cameraGone_ || feed_->heldElsewhere() != cameraHeld_) {
     cameraGone_ = feed_->lost();
     cameraHeld_ = feed_->heldElsewhere();
@@ -86,6 +104,7 @@ void CameraView::nextFrame() {
     update();
   }
   if (feed_->takePreview(picture_, serial_)) {
+    firstPicture_.stop();
     // Said once, for the start-up benchmark: the moment a user first sees a camera.
     if (++framesShown_ == 1) qCDebug(lcCapture) << "first preview shown," << feed_->id().c_str();
     update();

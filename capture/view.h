@@ -49,6 +49,8 @@ class CameraView : public QWidget {
 
   std::shared_ptr<LiveFeed> feed_;
   QTimer timer_;
+  QTimer firstPicture_;  // until a feed's first picture is shown: looks for it often
+  int firstPolls_ = 0;
   QImage picture_;
   unsigned long long serial_ = 0;
   bool scaled_ = false;

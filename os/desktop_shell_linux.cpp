@@ -1,8 +1,10 @@
 #include "os/desktop_shell.h"
 
 #include <QProcess>
+#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
+#include <QThreadPool>
 #include <QUrl>
 
 #include "os/log_categories.h"
@@ -26,14 +28,23 @@ bool DesktopShell::OpenUrl(std::string_view text) {
   // holds up the program. QDesktopServices would do the same on X11 but does nothing on headless
   // platforms such as the offscreen one. Its complaints (no browser, no network) go nowhere, but
   // a dispatcher that does not start at all is ours to report.
-  QProcess dispatcher;
-  dispatcher.setProgram(QStringLiteral("xdg-open"));
-  dispatcher.setArguments({target});
-  dispatcher.setStandardOutputFile(QProcess::nullDevice());
-  dispatcher.setStandardErrorFile(QProcess::nullDevice());
-  if (dispatcher.startDetached()) return true;
-  qCWarning(lcShell).noquote() << "xdg-open could not start for" << target << "-" << dispatcher.errorString();
-  return false;
+  const QString dispatcher = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+  if (dispatcher.isEmpty()) {
+    qCWarning(lcShell).noquote() << "xdg-open could not start for" << target << "- it is not on the PATH";
+    return false;
+  }
+  // Even a detached start waits until the new process has loaded its program, which on a busy
+  // machine takes long enough to hold up the first window: a worker thread waits instead.
+  QThreadPool::globalInstance()->start([dispatcher, target] {
+    QProcess process;
+    process.setProgram(dispatcher);
+    process.setArguments({target});
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    if (!process.startDetached())
+      qCWarning(lcShell).noquote() << "xdg-open could not start for" << target << "-" << process.errorString();
+  });
+  return true;
 }
 
 }  // namespace vidmora

@@ -1,5 +1,5 @@
-// OpenUrl hands its text to the desktop's dispatcher (xdg-open) and never waits for it. The
-// dispatcher here is a stand-in script on PATH that notes what it was asked.
+// OpenUrl hands its text to the desktop's dispatcher (xdg-open) and never waits for it, not even
+// for it to start. The dispatcher here is a stand-in script on PATH that notes what it was asked.
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -60,6 +60,22 @@ TEST_F(DesktopShellTest, ADesktopWithoutDispatcherFailsAndSaysSoInTheLog) {
   qputenv("PATH", dir.filePath("nowhere").toUtf8());
   EXPECT_FALSE(shell.OpenUrl("http://www.example.com//gonggao/taoke.html"));
   EXPECT_FALSE(shell.OpenUrl(""));
+  const std::vector<std::string> warnings = log.texts("vidmora.shell", QtWarningMsg);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(warnings[0].rfind("xdg-open could not start for http://www.example.com//gonggao/taoke.html - ", 0), 0u)
+      << warnings[0];
+}
+
+// A dispatcher that is there but cannot run is found out after OpenUrl has returned: the log still
+// says so.
+TEST_F(DesktopShellTest, ADispatcherThatDoesNotStartIsLogged) {
+  LogCapture log;
+  QFile script(dir.filePath("xdg-open"));
+  ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  script.write("#!/nonexistent/interpreter\n");
+  script.close();
+  EXPECT_TRUE(shell.OpenUrl("http://www.example.com//gonggao/taoke.html"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !log.texts("vidmora.shell", QtWarningMsg).empty(); }, 5000));
   const std::vector<std::string> warnings = log.texts("vidmora.shell", QtWarningMsg);
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_EQ(warnings[0].rfind("xdg-open could not start for http://www.example.com//gonggao/taoke.html - ", 0), 0u)

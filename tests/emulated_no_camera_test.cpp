@@ -15,7 +15,8 @@ TEST(EmulatedWebcamNoCamera, TheSlotSaysSoAndPicksUpTheCameraPluggedInLater) {
   ASSERT_TRUE(onEmulatedWebcams);
   ProgramOnWebcams program;
   CameraView& view = program.view(1);
-  EXPECT_EQ(view.failureShown(), kFailureNoCamera);
+  // Said once the program has looked for cameras, which the window does not wait for.
+  EXPECT_TRUE(WaitFor([&] { return view.failureShown() == kFailureNoCamera; })) << view.failureShown();
   EXPECT_EQ(view.cameraShown(), "");
 
   ASSERT_TRUE(WaitFor([&] { return view.framesShown() > 2; }, 20000));

@@ -1,5 +1,7 @@
 // A webcam whose first frame comes two seconds after it starts streaming: a recording started
-// before that frame returns at once and still makes a complete file.
+// before that frame returns at once and still makes a complete file; a snapshot taken before it
+// has nothing to save and says so, as for any camera without a picture yet.
+#include "capture/failures.h"
 #include "capture/view.h"
 #include "tests/support/capture_fixture.h"
 #include "tests/support/emulated_webcams.h"
@@ -25,6 +27,24 @@ TEST(EmulatedWebcamSlowStart, ARecordingStartedBeforeTheFirstFrameMakesAComplete
   Probe p = ProbeFile(file);
   EXPECT_TRUE(p.readable);
   EXPECT_GE(p.videoFrames, 20);
+}
+
+// Taken at once after start-up, while the camera may still be being found: the device answers for
+// the camera it binds, which has no picture yet.
+TEST(EmulatedWebcamSlowStart, ASnapshotBeforeTheFirstFrameSavesNothingAndTheNextOneSaves) {
+  ASSERT_TRUE(onEmulatedWebcams);
+  ProgramOnWebcams program;
+  const fs::path picture =
+      fs::path(program.app->home()) / "摄像头拍照" / "2012年12月17日" / "(1)2012年12月17日19时38分41秒.bmp";
+  program.app->click("拍照按钮");
+  EXPECT_EQ(program.view(1).framesShown(), 0);
+  EXPECT_EQ(program.view(1).failureShown(), kFailureNoFrame);
+  EXPECT_FALSE(fs::exists(picture));
+
+  ASSERT_TRUE(WaitFor([&] { return program.view(1).framesShown() > 0; }, 10000));
+  program.app->click("拍照按钮");
+  EXPECT_TRUE(fs::exists(picture));
+  EXPECT_EQ(program.view(1).failureShown(), "");
 }
 
 }  // namespace

@@ -10,7 +10,10 @@ namespace vidmora::test {
 
 struct SyntheticEngine {
   explicit SyntheticEngine(int count)
-      : cameras(std::make_shared<SyntheticCameras>(count)), engine(std::vector<std::shared_ptr<CameraSource>>{cameras}) {}
+      : cameras(std::make_shared<SyntheticCameras>(count)), engine(std::vector<std::shared_ptr<CameraSource>>{cameras}) {
+    // The tests of the devices bind at once, as they do once the program has found its cameras.
+    engine.waitUntilReady();
+  }
 
   DeviceFactory devices() { return CameraDeviceFactory(engine); }
   // Every recording has completed its file and is gone.
