@@ -96,7 +96,7 @@ CleanOutcome CleanRecordings(const RecordingsFolder& folder, RetentionSettings s
     outcome.roomShort = settings.keepFreeBytes && after.freeBytes < *settings.keepFreeBytes;
   }
   if (outcome.deleted > 0)
-    qCInfo(lcRetention).noquote() << QStringLiteral("%1 recordings deleted (%2 bytes); %3 bytes free")
+    qCInfo(lcRetention).noquote() << QStringLiteral("recordings deleted: %1 (%2 bytes); %3 bytes free")
                                          .arg(outcome.deleted)
                                          .arg(outcome.deletedBytes)
                                          .arg(outcome.freeBytes ? QString::number(*outcome.freeBytes) : "unknown");
