@@ -32,6 +32,7 @@ std::vector<StoredFile> Stored(const RecordingsFolder::Listing& listing) {
 std::atomic<bool> gBeyondDiskSaid{false};
 std::atomic<bool> gShortSaid{false};
 std::atomic<bool> gListFailedSaid{false};
+std::atomic<bool> gSpaceFailedSaid{false};
 
 }  // namespace
 
@@ -39,33 +40,39 @@ CleanOutcome CleanRecordings(const RecordingsFolder& folder, RetentionSettings s
   CleanOutcome outcome;
   if (!settings.on()) return outcome;
   std::string error;
-  RecordingsFolder::Space space;
-  const bool spaceKnown = folder.space(space, error);
-  if (!spaceKnown) {
-    // A base that is not there yet has nothing to delete; keep_days still needs no free space.
-    if (!gListFailedSaid.exchange(true)) qCWarning(lcRetention).noquote() << QString::fromStdString(error);
-    settings.keepFreeBytes.reset();
-    if (!settings.on()) return outcome;
-  } else if (settings.keepFreeBytes && *settings.keepFreeBytes >= space.totalBytes) {
-    // It could never be met: every recording would go as soon as it is finished.
-    if (!gBeyondDiskSaid.exchange(true))
-      qCWarning(lcRetention).noquote() << QStringLiteral("keep_free of %1 bytes is not less than the whole disk of %2 (%3 bytes): ignored")
-                                              .arg(*settings.keepFreeBytes)
-                                              .arg(Text(folder.base()))
-                                              .arg(space.totalBytes);
-    settings.keepFreeBytes.reset();
-    if (!settings.on()) return outcome;
-  }
-
   RecordingsFolder::Listing listing;
   if (!folder.list(listing, error)) {
     if (!gListFailedSaid.exchange(true)) qCWarning(lcRetention).noquote() << QString::fromStdString(error);
   } else {
     gListFailedSaid = false;
   }
+  // Nothing recorded yet (no base, or nothing in it): nothing to do and nothing to say.
+  if (listing.folders.empty()) return outcome;
+
+  RecordingsFolder::Space space;
+  const bool spaceKnown = folder.space(space, error);
+  if (!spaceKnown) {
+    // keep_days needs no free space; keep_free cannot be judged without it.
+    if (!gSpaceFailedSaid.exchange(true)) qCWarning(lcRetention).noquote() << QString::fromStdString(error);
+    settings.keepFreeBytes.reset();
+    if (!settings.on()) return outcome;
+  } else {
+    gSpaceFailedSaid = false;
+    if (settings.keepFreeBytes && *settings.keepFreeBytes >= space.totalBytes) {
+      // It could never be met: every recording would go as soon as it is finished.
+      if (!gBeyondDiskSaid.exchange(true))
+        qCWarning(lcRetention).noquote()
+            << QStringLiteral("keep_free of %1 bytes is not less than the whole disk of %2 (%3 bytes): ignored")
+                   .arg(*settings.keepFreeBytes)
+                   .arg(Text(folder.base()))
+                   .arg(space.totalBytes);
+      settings.keepFreeBytes.reset();
+      if (!settings.on()) return outcome;
+    }
+  }
+
   const std::vector<StoredFile> files = Stored(listing);
   const unsigned long long freeBefore = spaceKnown ? space.freeBytes : 0;
-  std::set<std::string> touched;
   for (const StoredFile& file : RecordingsToDelete(settings, files, freeBefore, now)) {
     unsigned long long size = 0;
     if (!folder.removeFile(file.folder, file.name, size, error)) {
@@ -74,7 +81,6 @@ CleanOutcome CleanRecordings(const RecordingsFolder& folder, RetentionSettings s
     }
     ++outcome.deleted;
     outcome.deletedBytes += size;
-    touched.insert(file.folder);
     qCInfo(lcRetention).noquote() << QStringLiteral("deleted %1 (%2 bytes)").arg(Text(folder.base() / file.folder / file.name)).arg(size);
   }
   for (const std::string& day : listing.folders) {

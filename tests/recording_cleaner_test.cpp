@@ -91,6 +91,10 @@ TEST_F(RecordingCleanerTest, DeletesOnlyTheProgramsFinishedRecordingsInsideTheBa
     std::set<std::string> gone;
   } cases[] = {
       {"nothing set: not even an empty folder", {}, {2013, 1, 1, 12, 0, 0}, {}},
+      {"keep_free beyond the whole disk, which would take every recording: ignored",
+       {1ull << 60, {}},
+       {2013, 1, 1, 12, 0, 0},
+       {}},
       {"older than 3 days",
        {{}, 3},
        {2012, 12, 20, 22, 0, 0},
@@ -127,6 +131,18 @@ TEST_F(RecordingCleanerTest, DeletesOnlyTheProgramsFinishedRecordingsInsideTheBa
     }
     EXPECT_EQ(outcome.deleted, files);
   }
+}
+
+// People point ~/Vidmora at a bigger disk: the base itself is followed, links below it still not.
+TEST_F(RecordingCleanerTest, ABaseThatIsALinkToAnotherDiskIsCleanedThere) {
+  fs::rename(base, root / "bigger disk");
+  fs::create_directory_symlink(root / "bigger disk", base);
+  CleanRecordings(RecordingsFolder(base), {{}, 1}, {2013, 1, 1, 12, 0, 0});
+  EXPECT_FALSE(fs::exists(root / "bigger disk" / "2012年12月19日"));
+  EXPECT_FALSE(fs::exists(root / "bigger disk" / "2012年12月17日" / "(1)2012年12月17日19时38分41秒.avi"));
+  EXPECT_TRUE(fs::exists(root / "bigger disk" / "2012年12月17日" / "notes.txt"));
+  EXPECT_TRUE(fs::exists(root / "elsewhere" / "2012年12月16日" / "(1)2012年12月16日.avi"));
+  EXPECT_TRUE(fs::is_symlink(base));
 }
 
 TEST_F(RecordingCleanerTest, ARecordingThatStartsWhileTheCleanerRunsIsLeftAlone) {
