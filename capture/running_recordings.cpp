@@ -5,8 +5,18 @@
 namespace vidmora {
 
 void RunningRecordings::add(CameraRecording* recording) {
+  std::function<void()> started;
+  {
+    std::lock_guard lock(mutex_);
+    recordings_.insert(recording);
+    started = started_;
+  }
+  if (started) started();
+}
+
+void RunningRecordings::whenOneStarts(std::function<void()> listener) {
   std::lock_guard lock(mutex_);
-  recordings_.insert(recording);
+  started_ = std::move(listener);
 }
 
 void RunningRecordings::remove(CameraRecording* recording) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <vector>
@@ -13,6 +14,8 @@ class CameraRecording;
 class RunningRecordings {
  public:
   void add(CameraRecording* recording);
+  // Called on the thread that started it, after each recording that starts (a new segment among them).
+  void whenOneStarts(std::function<void()> listener);
   void remove(CameraRecording* recording);
 
   // Ends every recording that still runs and waits (a bounded time each) until its file is complete.
@@ -30,6 +33,7 @@ class RunningRecordings {
  private:
   mutable std::mutex mutex_;
   std::set<CameraRecording*> recordings_;
+  std::function<void()> started_;
 };
 
 }  // namespace vidmora

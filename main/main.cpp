@@ -8,6 +8,7 @@
 #include "capture/device_factory.h"
 #include "capture/engine.h"
 #include "capture/finish_at_exit.h"
+#include "capture/loop_recording.h"
 #include "os/desktop_hotkeys.h"
 #include "os/desktop_shell.h"
 #include "os/display_platform.h"
@@ -50,6 +51,8 @@ int main(int argc, char** argv) {
   SystemClock clock;
   DesktopHotkeys hotkeys{SendLabelFeedback};
   System system{forms, shell, files, clock, hotkeys.service, forms};
+  // Deletes old recordings only when the user's settings file asks for it.
+  LoopRecording loop(cameras, clock, NativePath(RecordingsBase), ReadRetentionSettings(ConfigFolder() / "vidmora.conf"));
   forms.attach(system);
   OnTerminationRequest([&forms] { forms.End(0); });
   instance.listen([&forms] { ComeForward(forms); });

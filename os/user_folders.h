@@ -8,6 +8,9 @@ namespace vidmora {
 // ~/.local/state/vidmora (the home as NativePath finds it). Not created here.
 std::filesystem::path StateFolder();
 
+// The user's settings: $XDG_CONFIG_HOME/vidmora, by default ~/.config/vidmora. Not created here.
+std::filesystem::path ConfigFolder();
+
 // Where the running program keeps its lock and its socket: $XDG_RUNTIME_DIR, the user's private
 // folder that the session empties at logout; the state folder when the session has none.
 std::filesystem::path RuntimeFolder();

@@ -22,6 +22,12 @@ std::filesystem::path StateFolder() {
   return base / "vidmora";
 }
 
+std::filesystem::path ConfigFolder() {
+  std::filesystem::path base = AbsoluteFromEnvironment("XDG_CONFIG_HOME");
+  if (base.empty()) base = NativePath("d:") / ".config";
+  return base / "vidmora";
+}
+
 std::filesystem::path RuntimeFolder() {
   std::filesystem::path runtime = AbsoluteFromEnvironment("XDG_RUNTIME_DIR");
   return runtime.empty() ? StateFolder() : runtime;

@@ -1,0 +1,60 @@
+#include "capture/loop_recording.h"
+
+#include <QSettings>
+
+#include "capture/engine.h"
+#include "os/log_categories.h"
+#include "os/time_scale.h"
+
+namespace vidmora {
+
+RetentionSettings ReadRetentionSettings(const std::filesystem::path& file) {
+  RetentionSettings settings;
+  QSettings ini(QString::fromStdString(file.string()), QSettings::IniFormat);
+  if (ini.status() != QSettings::NoError)
+    qCWarning(lcRetention).noquote() << "cannot read" << QString::fromStdString(file.string())
+                                     << ": loop recording stays off";
+  ini.beginGroup(QStringLiteral("recordings"));
+  // A value with a comma reads as a list; joined again it is reported as the user wrote it.
+  const auto text = [&ini](const char* key) {
+    const QVariant v = ini.value(QLatin1String(key));
+    return v.typeId() == QMetaType::QStringList ? v.toStringList().join(',') : v.toString();
+  };
+  if (ini.contains(QStringLiteral("keep_free"))) {
+    const QString value = text("keep_free");
+    settings.keepFreeBytes = ParseByteSize(value.toStdString());
+    if (!settings.keepFreeBytes)
+      qCWarning(lcRetention).noquote() << QStringLiteral("%1: keep_free=%2 is not a size such as 20GB, 500MB or 1TB: ignored")
+                                              .arg(QString::fromStdString(file.string()), value);
+  }
+  if (ini.contains(QStringLiteral("keep_days"))) {
+    const QString value = text("keep_days");
+    settings.keepDays = ParseDayCount(value.toStdString());
+    if (!settings.keepDays)
+      qCWarning(lcRetention).noquote() << QStringLiteral("%1: keep_days=%2 is not a whole number of days from 1: ignored")
+                                              .arg(QString::fromStdString(file.string()), value);
+  }
+  if (settings.keepFreeBytes)
+    qCInfo(lcRetention) << "loop recording: the oldest recordings make room to keep" << *settings.keepFreeBytes
+                        << "bytes free";
+  if (settings.keepDays)
+    qCInfo(lcRetention) << "loop recording: recordings older than" << *settings.keepDays << "days are deleted";
+  return settings;
+}
+
+LoopRecording::LoopRecording(CaptureEngine& engine, const Clock& clock, std::filesystem::path recordingsBase,
+                             RetentionSettings settings)
+    : engine_(engine), clock_(clock), cleaner_(std::move(recordingsBase), settings) {
+  if (!settings.on()) return;
+  engine_.recordings().whenOneStarts([this] { check(); });
+  everyMinute_.setInterval(ScaledMilliseconds(60000));
+  QObject::connect(&everyMinute_, &QTimer::timeout, [this] { check(); });
+  everyMinute_.start();
+  check();  // what piled up while the program was not running
+}
+
+LoopRecording::~LoopRecording() { engine_.recordings().whenOneStarts(nullptr); }
+
+void LoopRecording::check() { cleaner_.checkSoon(clock_.Now()); }
+
+}  // namespace vidmora
