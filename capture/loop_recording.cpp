@@ -2,6 +2,7 @@
 
 #include <QSettings>
 
+#include "capture/disk_reserve.h"
 #include "capture/engine.h"
 #include "os/log_categories.h"
 #include "os/time_scale.h"
@@ -34,6 +35,15 @@ RetentionSettings ReadRetentionSettings(const std::filesystem::path& file) {
       qCWarning(lcRetention).noquote() << QStringLiteral("%1: keep_days=%2 is not a whole number of days from 1: ignored")
                                               .arg(QString::fromStdString(file.string()), value);
   }
+  // Less free than a recording needs to start would let every camera stop for good on a full disk
+  // while the cleaner sees nothing to do.
+  constexpr unsigned long long kLeastToKeepFree = 2 * DiskReserve::kMarginBytes;
+  if (settings.keepFreeBytes && *settings.keepFreeBytes < kLeastToKeepFree) {
+    qCWarning(lcRetention).noquote() << QStringLiteral("%1: keep_free=%2 is less than a recording needs to start: %3 bytes kept free")
+                                            .arg(QString::fromStdString(file.string()), text("keep_free"))
+                                            .arg(kLeastToKeepFree);
+    settings.keepFreeBytes = kLeastToKeepFree;
+  }
   if (settings.keepFreeBytes)
     qCInfo(lcRetention) << "loop recording: the oldest recordings make room to keep" << *settings.keepFreeBytes
                         << "bytes free";
@@ -47,13 +57,19 @@ LoopRecording::LoopRecording(CaptureEngine& engine, const Clock& clock, std::fil
     : engine_(engine), clock_(clock), cleaner_(std::move(recordingsBase), settings) {
   if (!settings.on()) return;
   engine_.recordings().whenOneStarts([this] { check(); });
+  // A start refused for want of room is tried again 5 s later: by then this check has made room.
+  engine_.recordings().whenRoomRunsOut(
+      [this] { QMetaObject::invokeMethod(&everyMinute_, [this] { check(); }, Qt::QueuedConnection); });
   everyMinute_.setInterval(ScaledMilliseconds(60000));
   QObject::connect(&everyMinute_, &QTimer::timeout, [this] { check(); });
   everyMinute_.start();
   check();  // what piled up while the program was not running
 }
 
-LoopRecording::~LoopRecording() { engine_.recordings().whenOneStarts(nullptr); }
+LoopRecording::~LoopRecording() {
+  engine_.recordings().whenOneStarts(nullptr);
+  engine_.recordings().whenRoomRunsOut(nullptr);
+}
 
 void LoopRecording::check() { cleaner_.checkSoon(clock_.Now()); }
 

@@ -68,6 +68,7 @@ std::unique_ptr<CameraRecording> CameraRecording::Start(const Settings& settings
     ::close(fd);
     ::unlink(settings.file.c_str());
     failure = {RecordingFailure::DiskFull, {}};
+    running.roomRanOut();  // loop recording may make room before the next try
     return nullptr;
   }
   if (microphone && microphone->lost()) microphone = nullptr;

@@ -19,6 +19,20 @@ void RunningRecordings::whenOneStarts(std::function<void()> listener) {
   started_ = std::move(listener);
 }
 
+void RunningRecordings::whenRoomRunsOut(std::function<void()> listener) {
+  std::lock_guard lock(mutex_);
+  roomRanOut_ = std::move(listener);
+}
+
+void RunningRecordings::roomRanOut() {
+  std::function<void()> listener;
+  {
+    std::lock_guard lock(mutex_);
+    listener = roomRanOut_;
+  }
+  if (listener) listener();
+}
+
 void RunningRecordings::remove(CameraRecording* recording) {
   std::lock_guard lock(mutex_);
   recordings_.erase(recording);

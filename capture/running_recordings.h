@@ -16,6 +16,9 @@ class RunningRecordings {
   void add(CameraRecording* recording);
   // Called on the thread that started it, after each recording that starts (a new segment among them).
   void whenOneStarts(std::function<void()> listener);
+  // Called on the thread that tried, when a recording could not start for want of room on its disk.
+  void whenRoomRunsOut(std::function<void()> listener);
+  void roomRanOut();
   void remove(CameraRecording* recording);
 
   // Ends every recording that still runs and waits (a bounded time each) until its file is complete.
@@ -34,6 +37,7 @@ class RunningRecordings {
   mutable std::mutex mutex_;
   std::set<CameraRecording*> recordings_;
   std::function<void()> started_;
+  std::function<void()> roomRanOut_;
 };
 
 }  // namespace vidmora

@@ -245,6 +245,19 @@ TEST_F(LoopRecordingOnASmallDisk, WithKeepFreeTheOldestRecordingsMakeRoomAndReco
   EXPECT_FALSE(fs::exists(base / "2012年12月17日")) << "the day folder that the oldest ones emptied is gone";
 }
 
+// A keep_free smaller than a recording needs to start: the disk guard stops the recordings on a
+// nearly full disk, and the refused starts themselves make the cleaner make room, so recording
+// goes on instead of stopping for good while the cleaner finds keep_free met.
+TEST_F(LoopRecordingOnASmallDisk, AKeepFreeTooSmallToStartARecordingStillKeepsRecordingGoing) {
+  startLoopRecording("[recordings]\nkeep_free=1MB\n");
+  const RunFigures run = record([](const RunFigures& f) { return f.segmentsStarted >= 4 * kSegmentsPerSlot; },
+                                4 * 12000 * kSegmentsPerSlot);
+  EXPECT_GE(run.segmentsStarted, 4 * kSegmentsPerSlot);
+  EXPECT_GT(run.writtenBytes, 3 * kDiskBytes / 2) << "the run wrote more than the disk holds";
+  EXPECT_GT(run.deleted, 0);
+  for (const fs::path& file : recordingsLeft()) EXPECT_GT(DecodedFrames(file), 0) << file << " is not playable";
+}
+
 TEST_F(LoopRecordingOnASmallDisk, WithoutSettingsTheSameRunStopsWithDiskFullAndDeletesNothing) {
   startLoopRecording(nullptr);
   const RunFigures run = record([&](const RunFigures&) { return allSlotsStoppedByAFullDisk(); },
