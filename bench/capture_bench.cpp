@@ -1,6 +1,6 @@
-// Benchmark driver: N synthetic cameras previewing (and recording) at once until it is told to stop
-// (SIGINT or SIGTERM), so that bench/capture_bench.sh can measure it over the same window as the
-// other tools. Prints "ready" once every camera previews and every recording runs, then, after the
+// Benchmark driver: N cameras (synthetic, or the machine's) previewing (and recording) at once until
+// it is told to stop (SIGINT or SIGTERM), so that bench/capture_bench.sh can measure it over the
+// same window as the other tools. Prints "ready" once every camera previews and every recording runs, then, after the
 // stop, one line per camera: time to its first preview, frame slots written, slots that repeated a
 // late frame, previews shown. Usage: capture_bench "MODE" "COMPRESSOR"|none CAMERAS OUTDIR [PREVIEW_MS]
 #include <QApplication>
@@ -39,7 +39,9 @@ int main(int argc, char** argv) {
   const int cameras = std::atoi(argv[3]);
   const std::string outdir = argv[4];
   const int previewMs = argc > 5 ? std::atoi(argv[5]) : 60;  // the program's own preview rate
-  setenv("VIDMORA_TEST_CAMERAS", "4", 0);
+  // VIDMORA_BENCH_CAMERAS=emulated: the machine's cameras only (the emulated webcams, preloaded).
+  const char* kind = std::getenv("VIDMORA_BENCH_CAMERAS");
+  if (!kind || std::string(kind) != "emulated") setenv("VIDMORA_TEST_CAMERAS", "4", 0);
   std::signal(SIGINT, [](int) { stopAsked = 1; });
   std::signal(SIGTERM, [](int) { stopAsked = 1; });
   QApplication app(argc, argv);
