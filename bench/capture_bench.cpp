@@ -1,8 +1,9 @@
 // Benchmark driver: N cameras (synthetic, or the machine's) previewing (and recording) at once until
 // it is told to stop (SIGINT or SIGTERM), so that bench/capture_bench.sh can measure it over the
-// same window as the other tools. Prints "ready" once every camera previews and every recording runs, then, after the
-// stop, one line per camera: time to its first preview, frame slots written, slots that repeated a
-// late frame, previews shown. Usage: capture_bench "MODE" "COMPRESSOR"|none CAMERAS OUTDIR [PREVIEW_MS]
+// same window as the other tools. Prints "ready" once every camera previews and every recording
+// runs, then, after the stop, one line per camera: time to its first preview, frame slots written,
+// slots that repeated a late frame, previews shown.
+// Usage: capture_bench "MODE" "COMPRESSOR"|none CAMERAS OUTDIR [PREVIEW_MS]
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -22,6 +23,13 @@
 #include "capture/device.h"
 #include "capture/engine.h"
 #include "capture/view.h"
+// The heap as the program sets it up; older versions, built with this driver for "before", had none.
+#if __has_include("os/heap_arenas.h")
+#include "os/heap_arenas.h"
+#define VIDMORA_HEAP_AS_THE_PROGRAM() vidmora::LimitHeapArenas()
+#else
+#define VIDMORA_HEAP_AS_THE_PROGRAM()
+#endif
 
 using namespace vidmora;
 
@@ -34,6 +42,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s MODE COMPRESSOR|none CAMERAS OUTDIR [PREVIEW_MS]\n", argv[0]);
     return 2;
   }
+  VIDMORA_HEAP_AS_THE_PROGRAM();
   const QString mode = argv[1], compressor = argv[2];
   const bool record = compressor != "none";
   const int cameras = std::atoi(argv[3]);

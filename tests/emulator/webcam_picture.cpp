@@ -113,9 +113,10 @@ size_t RepeatedJpeg(int width, int height, int node, uint32_t sequence, uint8_t*
   const uint32_t shown = sequence % uint32_t(TheConfig().repeatFrames);
   std::lock_guard lock(mutex);
   std::vector<uint8_t>& jpeg = made[{width, height, node, shown}];
-  if (jpeg.empty()) {
-    jpeg.resize(size_t(width) * height * 2);
-    jpeg.resize(DrawJpeg(width, height, node, shown, jpeg.data(), jpeg.size()));
+  if (jpeg.empty()) {  // kept at its own size: a cycle of full-frame buffers would weigh megabytes
+    thread_local std::vector<uint8_t> drawn;
+    drawn.resize(size_t(width) * height * 2);
+    jpeg.assign(drawn.begin(), drawn.begin() + long(DrawJpeg(width, height, node, shown, drawn.data(), drawn.size())));
   }
   if (jpeg.size() > capacity) return 0;
   std::memcpy(out, jpeg.data(), jpeg.size());
