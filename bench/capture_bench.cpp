@@ -98,9 +98,17 @@ int main(int argc, char** argv) {
       devices[i]->StartCapture(false, "d:\\(" + std::to_string(i + 1) + ")bench.avi", 66, false, false, false, -1);
   std::vector<long long> previewsBefore;
   for (CameraView* v : views) previewsBefore.push_back(v->framesShown());
+  // From here the GUI thread runs its event loop as the program's does: no dialog is left to
+  // answer, and no polling loop wakes it between paints.
+  answer.stop();
+  QTimer stopWatch;
+  QObject::connect(&stopWatch, &QTimer::timeout, [&] {
+    if (stopAsked) app.quit();
+  });
+  stopWatch.start(200);
   std::printf("ready\n");
   std::fflush(stdout);
-  while (!stopAsked) QTest::qWait(50);
+  app.exec();
 
   const auto recordings = engine.recordings().status();
   for (int i = 0; i < cameras; ++i) {

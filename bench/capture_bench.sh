@@ -29,8 +29,8 @@
 # Usage: bench/capture_bench.sh [SECONDS] [REPEATS] [BUILD_DIR]     (default 20 s, 3 runs, ./build)
 # VIDMORA_BENCH_CAMERAS=synthetic (default) | emulated
 # VIDMORA_BENCH_BEFORE=OTHER_BUILD_DIR adds the driver built there (an older version of the program,
-# with this driver's source) to both tables as "before"; synthetic cameras only, since versions
-# before the probing of /dev/video* find no emulated webcam.
+# with this driver's source) to every table as "before"; on emulated webcams it must be a version
+# that finds cameras by probing /dev/video* (the emulated webcams have no udev).
 set -euo pipefail
 set -m  # every tool runs as a job of its own: one process group to measure and to stop
 cd "$(dirname "$0")/.."
@@ -57,11 +57,7 @@ case "$cameras" in
     preload=$(realpath "$build/tests/emulator/libemulated-webcams.so")
     # Each webcam repeats a one-second cycle of JPEGs made once: reading a frame then costs a copy,
     # close to what a real webcam costs the process.
-    export EMULATED_WEBCAMS_REPEAT=30
-    if [ -n "${VIDMORA_BENCH_BEFORE:-}" ]; then
-      echo "VIDMORA_BENCH_BEFORE: synthetic cameras only" >&2
-      exit 2
-    fi ;;
+    export EMULATED_WEBCAMS_REPEAT=30 ;;
   *) echo "VIDMORA_BENCH_CAMERAS: synthetic or emulated" >&2; exit 2 ;;
 esac
 export VIDMORA_BENCH_CAMERAS=$cameras  # the driver then leaves the synthetic cameras out
@@ -234,6 +230,12 @@ else
   preview_tools=(vidmora-preview gst-preview)
   mjpg_tools=(vidmora-mjpg gst-mjpg ffmpeg-mjpg)
   mjpg_preview_tools=(vidmora-mjpg-preview gst-mjpg-preview)
+  if [ -n "${VIDMORA_BENCH_BEFORE:-}" ]; then
+    recording_tools+=(before)
+    preview_tools+=(before-preview)
+    mjpg_tools+=(before-mjpg)
+    mjpg_preview_tools+=(before-mjpg-preview)
+  fi
 fi
 echo "Cameras: $cameras; window ${seconds} s after ${settle} s of settling; $repeats interleaved runs"
 echo "Load before the runs: $(cut -d' ' -f1-3 /proc/loadavg)"
