@@ -1,8 +1,9 @@
-// Benchmark driver: N synthetic cameras previewing (and recording) at once until it is told to stop
-// (SIGINT or SIGTERM), so that bench/capture_bench.sh can measure it over the same window as the
-// other tools. Prints "ready" once every camera previews and every recording runs, then, after the
-// stop, one line per camera: time to its first preview, frame slots written, slots that repeated a
-// late frame, previews shown. Usage: capture_bench "MODE" "COMPRESSOR"|none CAMERAS OUTDIR [PREVIEW_MS]
+// Benchmark driver: N cameras (synthetic, or the machine's) previewing (and recording) at once until
+// it is told to stop (SIGINT or SIGTERM), so that bench/capture_bench.sh can measure it over the
+// same window as the other tools. Prints "ready" once every camera previews and every recording
+// runs, then, after the stop, one line per camera: time to its first preview, frame slots written,
+// slots that repeated a late frame, previews shown.
+// Usage: capture_bench "MODE" "COMPRESSOR"|none CAMERAS OUTDIR [PREVIEW_MS]
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -22,6 +23,13 @@
 #include "capture/device.h"
 #include "capture/engine.h"
 #include "capture/view.h"
+// The heap as the program sets it up; older versions, built with this driver for "before", had none.
+#if __has_include("os/heap_arenas.h")
+#include "os/heap_arenas.h"
+#define VIDMORA_HEAP_AS_THE_PROGRAM() vidmora::LimitHeapArenas()
+#else
+#define VIDMORA_HEAP_AS_THE_PROGRAM()
+#endif
 
 using namespace vidmora;
 
@@ -34,12 +42,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s MODE COMPRESSOR|none CAMERAS OUTDIR [PREVIEW_MS]\n", argv[0]);
     return 2;
   }
+  VIDMORA_HEAP_AS_THE_PROGRAM();
   const QString mode = argv[1], compressor = argv[2];
   const bool record = compressor != "none";
   const int cameras = std::atoi(argv[3]);
   const std::string outdir = argv[4];
   const int previewMs = argc > 5 ? std::atoi(argv[5]) : 60;  // the program's own preview rate
-  setenv("VIDMORA_TEST_CAMERAS", "4", 0);
+  // VIDMORA_BENCH_CAMERAS=emulated: the machine's cameras only (the emulated webcams, preloaded).
+  const char* kind = std::getenv("VIDMORA_BENCH_CAMERAS");
+  if (!kind || std::string(kind) != "emulated") setenv("VIDMORA_TEST_CAMERAS", "4", 0);
   std::signal(SIGINT, [](int) { stopAsked = 1; });
   std::signal(SIGTERM, [](int) { stopAsked = 1; });
   QApplication app(argc, argv);
@@ -87,9 +98,17 @@ int main(int argc, char** argv) {
       devices[i]->StartCapture(false, "d:\\(" + std::to_string(i + 1) + ")bench.avi", 66, false, false, false, -1);
   std::vector<long long> previewsBefore;
   for (CameraView* v : views) previewsBefore.push_back(v->framesShown());
+  // From here the GUI thread runs its event loop as the program's does: no dialog is left to
+  // answer, and no polling loop wakes it between paints.
+  answer.stop();
+  QTimer stopWatch;
+  QObject::connect(&stopWatch, &QTimer::timeout, [&] {
+    if (stopAsked) app.quit();
+  });
+  stopWatch.start(200);
   std::printf("ready\n");
   std::fflush(stdout);
-  while (!stopAsked) QTest::qWait(50);
+  app.exec();
 
   const auto recordings = engine.recordings().status();
   for (int i = 0; i < cameras; ++i) {

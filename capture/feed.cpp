@@ -244,20 +244,40 @@ void LiveFeed::paintPreview(const void* viewer, int periodMs) {
   paintPeriodNs_ = fastest * 1000000LL;
 }
 
+namespace {
+
+// A preview frame mapped for as long as a picture paints from it.
+struct MappedPreview {
+  GstSample* sample;
+  GstMapInfo map;
+  static void Release(void* self) {
+    auto* p = static_cast<MappedPreview*>(self);
+    gst_buffer_unmap(gst_sample_get_buffer(p->sample), &p->map);
+    gst_sample_unref(p->sample);
+    delete p;
+  }
+};
+
+}  // namespace
+
 void LiveFeed::onPreview(GstAppSink* sink) {
   Owned<GstSample> sample(gst_app_sink_pull_sample(sink));
-  if (!sample) return;
-  GstBuffer* buffer = gst_sample_get_buffer(sample.get());
-  GstMapInfo map;
-  if (buffer && gst_buffer_map(buffer, &map, GST_MAP_READ)) {
-    // BGRx in memory is Qt's RGB32 on a little-endian machine.
-    QImage picture = QImage(map.data, kPreviewWidth, kPreviewHeight, kPreviewWidth * 4, QImage::Format_RGB32).copy();
-    gst_buffer_unmap(buffer, &map);
-    std::lock_guard lock(mutex_);
-    preview_picture_ = std::move(picture);
-    ++previewSerial_;
-    ++previewsMade_;
+  GstBuffer* buffer = sample ? gst_sample_get_buffer(sample.get()) : nullptr;
+  if (!buffer) return;
+  auto* held = new MappedPreview{sample.get(), {}};
+  if (!gst_buffer_map(buffer, &held->map, GST_MAP_READ)) {
+    delete held;
+    return;
   }
+  sample.release();  // the picture holds it now
+  // BGRx in memory is Qt's RGB32 on a little-endian machine. The picture paints straight from the
+  // converted frame, read-only, and lets it go with its last copy: no copy of every preview.
+  QImage picture(static_cast<const uchar*>(held->map.data), kPreviewWidth, kPreviewHeight, kPreviewWidth * 4,
+                 QImage::Format_RGB32, &MappedPreview::Release, held);
+  std::lock_guard lock(mutex_);
+  preview_picture_ = std::move(picture);
+  ++previewSerial_;
+  ++previewsMade_;
 }
 
 int LiveFeed::addListener(FrameListener onFrame, std::function<void()> onLost) {

@@ -29,6 +29,7 @@ Config Read() {
   const long count = Number("EMULATED_WEBCAMS", kNodes);
   if (const char* rooms = std::getenv("EMULATED_WEBCAMS_RAW_STREAMS"); rooms && *rooms)
     config.rawStreams = std::strtod(rooms, nullptr);
+  config.repeatFrames = Number("EMULATED_WEBCAMS_REPEAT", 0);
   for (int i = 0; i < kNodes; ++i) {
     const std::string prefix = "EMULATED_WEBCAM" + std::to_string(i) + "_";
     WebcamConfig& w = config.webcams[i];

@@ -15,6 +15,9 @@
 //   EMULATED_WEBCAM<i>_UNPLUG_MS=<ms>        unplugged this long after its first stream started
 //   EMULATED_WEBCAM<i>_REPLUG_MS=<ms>        plugged in again this long after the unplug
 //   EMULATED_WEBCAM<i>_PLUG_MS=<ms>          absent until this long after the first look at it
+//   EMULATED_WEBCAMS_REPEAT=<n>              every webcam shows its first n frames over and over,
+//                                            each JPEG made once: a benchmark's webcams then cost
+//                                            the process as little as real ones (0: never repeat)
 #include <chrono>
 #include <cstdint>
 #include <vector>
@@ -44,6 +47,7 @@ struct WebcamConfig {
 struct Config {
   WebcamConfig webcams[kNodes];
   double rawStreams = -1;  // unlimited
+  long repeatFrames = 0;   // never
 };
 
 const Config& TheConfig();

@@ -5,9 +5,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <mutex>
+#include <tuple>
 #include <vector>
 
 #include <jpeglib.h>
+
+#include "webcam_config.h"
 
 namespace emulated {
 
@@ -93,6 +98,31 @@ size_t EncodeJpeg(const uint8_t* yuyv, int width, int height, uint8_t* out, size
   return used;
 }
 
+size_t DrawJpeg(int width, int height, int node, uint32_t sequence, uint8_t* out, size_t capacity) {
+  thread_local std::vector<uint8_t> picture;
+  picture.resize(size_t(width) * height * 2);
+  DrawYuyv(width, height, node, sequence, picture.data());
+  return EncodeJpeg(picture.data(), width, height, out, capacity);
+}
+
+// Repeating webcams: each JPEG of the cycle is made once, then copied, as a camera's own encoder
+// costs the process that reads it nothing.
+size_t RepeatedJpeg(int width, int height, int node, uint32_t sequence, uint8_t* out, size_t capacity) {
+  static std::mutex mutex;
+  static std::map<std::tuple<int, int, int, uint32_t>, std::vector<uint8_t>> made;
+  const uint32_t shown = sequence % uint32_t(TheConfig().repeatFrames);
+  std::lock_guard lock(mutex);
+  std::vector<uint8_t>& jpeg = made[{width, height, node, shown}];
+  if (jpeg.empty()) {  // kept at its own size: a cycle of full-frame buffers would weigh megabytes
+    thread_local std::vector<uint8_t> drawn;
+    drawn.resize(size_t(width) * height * 2);
+    jpeg.assign(drawn.begin(), drawn.begin() + long(DrawJpeg(width, height, node, shown, drawn.data(), drawn.size())));
+  }
+  if (jpeg.size() > capacity) return 0;
+  std::memcpy(out, jpeg.data(), jpeg.size());
+  return jpeg.size();
+}
+
 }  // namespace
 
 size_t DrawFrame(uint32_t fourcc, int width, int height, int node, uint32_t sequence, uint8_t* out,
@@ -103,10 +133,8 @@ size_t DrawFrame(uint32_t fourcc, int width, int height, int node, uint32_t sequ
     DrawYuyv(width, height, node, sequence, out);
     return raw;
   }
-  thread_local std::vector<uint8_t> picture;
-  picture.resize(raw);
-  DrawYuyv(width, height, node, sequence, picture.data());
-  return EncodeJpeg(picture.data(), width, height, out, capacity);
+  if (TheConfig().repeatFrames > 0) return RepeatedJpeg(width, height, node, sequence, out, capacity);
+  return DrawJpeg(width, height, node, sequence, out, capacity);
 }
 
 }  // namespace emulated
