@@ -3,9 +3,9 @@
 
 namespace vidmora {
 
-// The lock that only one running program of a user holds: an flock on a file, which the kernel
-// releases with the process, so a program that crashed or was killed leaves no stale lock behind,
-// only the file.
+// The lock that only one running program of a user holds: an flock on a file (a named mutex on
+// Windows), which the kernel releases with the process, so a program that crashed or was killed
+// leaves no stale lock behind.
 class InstanceLock {
  public:
   // Tries once to take the lock on `file`, creating its folder where missing.
@@ -15,13 +15,21 @@ class InstanceLock {
   InstanceLock& operator=(const InstanceLock&) = delete;
 
   // This process holds the lock until it is destroyed or ends.
+#ifdef _WIN32
+  bool held() const { return mutex_ != nullptr; }
+#else
   bool held() const { return fd_ >= 0; }
+#endif
   // A live process holds it. Neither this nor held() when the file could not be made (logged in
   // vidmora.files): the program then runs without the guard rather than not at all.
   bool heldElsewhere() const { return heldElsewhere_; }
 
  private:
+#ifdef _WIN32
+  void* mutex_ = nullptr;  // the named mutex's handle (Windows)
+#else
   int fd_ = -1;
+#endif
   bool heldElsewhere_ = false;
 };
 
