@@ -33,4 +33,9 @@ class InstanceLock {
   bool heldElsewhere_ = false;
 };
 
+// Called by a second copy before it asks the holder to come forward: Windows lets a process take
+// the foreground only when the one in front hands it on, so the holder's window would only flash
+// in the taskbar otherwise. Nothing to do on X11, where the window manager decides.
+void LetTheHolderComeForward();
+
 }  // namespace vidmora

@@ -39,4 +39,12 @@ InstanceLock::~InstanceLock() {
   if (mutex_) CloseHandle(mutex_);  // the last handle closed ends the mutex
 }
 
+// Only a process that may take the foreground itself can hand it on: one started from Explorer
+// may; one started in the background is refused, and the holder then flashes in the taskbar.
+void LetTheHolderComeForward() {
+  if (!AllowSetForegroundWindow(ASFW_ANY))
+    ServiceLog(LogArea::Program, LogLevel::Info,
+               "the running copy may not take the foreground: " + Win32ErrorText(GetLastError()));
+}
+
 }  // namespace vidmora
