@@ -9,7 +9,7 @@ set(VIDMORA_LAYERS system recording controls app os windowing capture main)
 # Library headers that sit in /usr/include, where every target would find them.
 set(VIDMORA_SYSTEM_WIDE_PLATFORM_HEADERS
   X11/X.h X11/Xlib.h X11/Xutil.h X11/Xatom.h X11/keysym.h X11/keysymdef.h X11/XKBlib.h X11/Xproto.h
-  xcb/xcb.h xcb/xproto.h jpeglib.h)
+  xcb/xcb.h xcb/xproto.h jpeglib.h windows.h)
 
 # vidmora_layer(TARGET FOLDER ALLOWS folder... [PLATFORM_FREE])
 # FOLDER's own headers and those of the ALLOWS folders may be included; the other project folders

@@ -15,4 +15,8 @@ bool RenameWithoutReplacing(const std::filesystem::path& temp, const std::filesy
 // Bytes still free for an ordinary user on the file system of `fd`.
 std::uint64_t FreeBytes(int fd);
 
+// Puts what was written to `fd` on the disk itself, so that a power cut loses at most what came
+// after. False when the disk refused it (errno tells why).
+bool FlushToDisk(int fd);
+
 }  // namespace vidmora

@@ -52,4 +52,6 @@ std::uint64_t FreeBytes(int fd) {
   return UINT64_MAX;
 }
 
+bool FlushToDisk(int fd) { return ::fdatasync(fd) == 0; }
+
 }  // namespace vidmora

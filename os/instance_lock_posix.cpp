@@ -39,4 +39,6 @@ InstanceLock::~InstanceLock() {
   if (fd_ >= 0) ::close(fd_);  // closing the last descriptor releases the flock
 }
 
+void LetTheHolderComeForward() {}
+
 }  // namespace vidmora

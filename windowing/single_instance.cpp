@@ -26,6 +26,7 @@ SingleInstance::SingleInstance()
 SingleInstance::~SingleInstance() = default;
 
 int SingleInstance::bringItForward() {
+  LetTheHolderComeForward();
   const QDeadlineTimer deadline(kAnswerWithinMs);
   while (!deadline.hasExpired()) {
     QLocalSocket socket;
