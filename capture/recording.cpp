@@ -314,7 +314,7 @@ void CameraRecording::syncWhenDue() {
   const unsigned long long now = Now();
   if (now - lastSyncNs_ < kSyncPeriodNs) return;
   lastSyncNs_ = now;
-  if (::fdatasync(fd_) == 0) {
+  if (FlushToDisk(fd_)) {
     syncError_ = 0;
   } else if (const int error = errno; error != syncError_) {  // said once, not every second
     syncError_ = error;
