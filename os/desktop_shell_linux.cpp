@@ -11,14 +11,6 @@
 #include "os/native_path.h"
 
 namespace vidmora {
-namespace {
-
-bool IsProgramPath(std::string_view text) {
-  return text.size() >= 2 && text[1] == ':' && (text[0] == 'd' || text[0] == 'D');
-}
-
-}  // namespace
-
 bool DesktopShell::OpenUrl(std::string_view text) {
   if (text.empty()) return false;
   const QString target = IsProgramPath(text)

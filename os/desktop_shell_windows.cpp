@@ -10,14 +10,6 @@
 #include "os/wide_text_windows.h"
 
 namespace vidmora {
-namespace {
-
-bool IsProgramPath(std::string_view text) {
-  return text.size() >= 2 && text[1] == ':' && (text[0] == 'd' || text[0] == 'D');
-}
-
-}  // namespace
-
 // The shell's "open" verb: a web address goes to the default browser, a folder to Explorer.
 // ShellExecuteW returns once the handler is started, without waiting for it.
 bool DesktopShell::OpenUrl(std::string_view text) {

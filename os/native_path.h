@@ -10,4 +10,9 @@ namespace vidmora {
 // Names stay UTF-8. Every file-system access of the program goes through this one mapping.
 std::filesystem::path NativePath(std::string_view programPath);
 
+// Whether `text` is a path in the program's own form (on drive d:), not a web address.
+inline bool IsProgramPath(std::string_view text) {
+  return text.size() >= 2 && text[1] == ':' && (text[0] == 'd' || text[0] == 'D');
+}
+
 }  // namespace vidmora
