@@ -14,6 +14,7 @@
 
 #include "tests/support/ffprobe.h"
 #include "tests/support/program_process.h"
+#include "tests/support/x_keyboard.h"
 #include "tests/support/x_window_properties.h"
 
 // After gtest and Qt: Xlib defines None, Bool, Status and the like.
@@ -56,12 +57,6 @@ bool Marked(const fs::path& recording) {
   return fs::exists(recording.parent_path() / ("." + recording.filename().string() + ".recording"));
 }
 
-// Keys typed into `window` once it has the keyboard.
-void PressKey(const std::string& window, const char* key) {
-  Xdotool({"windowactivate", "--sync", QString::fromStdString(window)});
-  Xdotool({"key", "--clearmodifiers", key});
-}
-
 std::string NameOf(const std::string& window) {
   std::string name = Xdotool({"getwindowname", QString::fromStdString(window)});
   if (!name.empty() && name.back() == '\n') name.pop_back();
@@ -79,7 +74,7 @@ class CrashRecovery : public ::testing::Test {
         if (w != main) dialog = w;
       return !dialog.empty();
     }, 10000));
-    PressKey(dialog, "Return");
+    ASSERT_TRUE(PressKeysIn(std::stoul(dialog), "Return"));
     ASSERT_TRUE(QTest::qWaitFor([&] {
       const auto windows = WindowsOf(pid);
       return std::find(windows.begin(), windows.end(), dialog) == windows.end();
@@ -102,8 +97,10 @@ TEST_F(CrashRecovery, ARecordingKilledMidWayIsRepairedAtTheNextStartWithTheTimeO
       if (NameOf(w) == "Vidmora") main = w;
     return !main.empty();
   }, 10000)) << "the main window";
-  for (const std::string& w : WindowsOf(pid))
-    if (w != main) PressKey(w, "Escape");
+  for (const std::string& w : WindowsOf(pid)) {
+    if (w == main) continue;
+    ASSERT_TRUE(PressKeysIn(std::stoul(w), "Escape"));
+  }
   ASSERT_TRUE(QTest::qWaitFor([&] { return WindowsOf(pid).size() == 1; }, 10000));
 
   // 录像 (at 114,9, 44x24 in the main window) asks for the format and the compression first.

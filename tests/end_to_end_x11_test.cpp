@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/support/window_manager_sync.h"
+#include "tests/support/x_keyboard.h"
 #include "tests/support/x_window_properties.h"
 
 // After gtest and Qt: Xlib defines None, Bool, Status and the like.
@@ -76,16 +77,6 @@ class Desktop {
   }
   Display* display_;
 };
-
-// Keys as the user types them, into the window that has the keyboard.
-void PressKeys(::Window w, const char* keys) {
-  QProcess::execute("xdotool", {"windowactivate", "--sync", QString::number(w)});
-  // The program takes the keys by the window it believes has the focus: it must have seen the change.
-  Display* display = XOpenDisplay(nullptr);
-  EXPECT_TRUE(SyncWithClient(display, w)) << "the program does not answer";
-  XCloseDisplay(display);
-  QProcess::execute("xdotool", {"key", "--clearmodifiers", keys});
-}
 
 QPoint Centred(QSize size) {
   const QRect screen = QGuiApplication::primaryScreen()->geometry();
@@ -154,7 +145,7 @@ TEST_F(Program, StartsCentredWithHelpOnTopAndEndsWithEsc) {
   SaveScreenshot("start-up.png");
 
   // Esc in the help window closes only that one.
-  PressKeys(help, "Escape");
+  ASSERT_TRUE(PressKeysIn(help, "Escape"));
   EXPECT_TRUE(QTest::qWaitFor([&] { return desktop.windowsOf(pid).size() == 1; }, 5000));
   EXPECT_EQ(program.state(), QProcess::Running);
   EXPECT_EQ(desktop.windowsOf(pid), std::vector<::Window>{main});
@@ -162,14 +153,14 @@ TEST_F(Program, StartsCentredWithHelpOnTopAndEndsWithEsc) {
   SaveScreenshot("main-window.png");
 
   // Esc in the main window ends the program with exit code 0.
-  PressKeys(main, "Escape");
+  ASSERT_TRUE(PressKeysIn(main, "Escape"));
   ASSERT_TRUE(ends());
   EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(program.exitCode(), 0);
 }
 
 TEST_F(Program, ClosingTheMainWindowWithTheHelpWindowOpenEndsBoth) {
-  PressKeys(main, "alt+F4");  // the window manager's close command
+  ASSERT_TRUE(PressKeysIn(main, "alt+F4"));  // the window manager's close command
   ASSERT_TRUE(ends());
   EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(program.exitCode(), 0);
