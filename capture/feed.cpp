@@ -24,8 +24,9 @@ std::string Tail(const CameraMode& mode, bool preview, bool decode) {
   if (!preview) return "appsink name=frames sync=false max-buffers=16 drop=true";
   std::string tail =
       std::string("capsfilter name=mode ! ") + (decode ? "jpegdec ! " : "") + "tee name=t"
-      " t. ! queue name=frames_in leaky=downstream max-size-buffers=4 max-size-bytes=0 max-size-time=0"
-      " ! appsink name=frames sync=false max-buffers=4 drop=true"
+      // The frames go to the recordings on the camera's own thread: handing them on only queues
+      // them in each recording's source, which never blocks.
+      " t. ! appsink name=frames sync=false max-buffers=4 drop=true"
       " t. ! queue name=preview_in leaky=downstream max-size-buffers=1 max-size-bytes=0 max-size-time=0 ! ";
   // Frames reach this branch only at the paint rate (a probe on preview_in drops the others), and
   // are scaled down before their colours are converted: a quarter of the pixels to convert. The
