@@ -13,6 +13,11 @@ for _ in $(seq 50); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
 openbox > /tmp/vidmora-openbox-$display_num.log 2>&1 &
 wm_pid=$!
 sleep 0.5
-cleanup() { kill "$wm_pid" "$xvfb_pid" 2> /dev/null || true; }
+# The servers' logs are kept only when the command failed: they may say why.
+cleanup() {
+  local status=$?
+  kill "$wm_pid" "$xvfb_pid" 2> /dev/null || true
+  [ "$status" -ne 0 ] || rm -f "/tmp/vidmora-xvfb-$display_num.log" "/tmp/vidmora-openbox-$display_num.log"
+}
 trap cleanup EXIT
 "$@"
