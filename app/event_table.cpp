@@ -14,7 +14,8 @@
 namespace vidmora {
 namespace {
 
-// 视频设备1's per-frame notification has an empty handler, so it has no row here.
+// 视频设备1's per-frame notification has an empty handler, so it has no row here; neither has a
+// device's lost camera: its segment waits for the camera, and CameraBack goes on with it.
 constexpr EventBinding kEvents[] = {
     {Window::Main, kTheWindow,              Event::Created,         OnMainWindowCreated},
     {Window::Main, kTheWindow,              Event::WillBeDestroyed, OnMainWindowWillBeDestroyed},
@@ -26,6 +27,14 @@ constexpr EventBinding kEvents[] = {
     {Window::Main, kCameraSlots[1].timer,   Event::Tick,            OnSegmentTimerTick},
     {Window::Main, kCameraSlots[2].timer,   Event::Tick,            OnSegmentTimerTick},
     {Window::Main, kCameraSlots[3].timer,   Event::Tick,            OnSegmentTimerTick},
+    {Window::Main, kCameraSlots[0].device,  Event::CaptureFailed,   OnCaptureFailed},
+    {Window::Main, kCameraSlots[1].device,  Event::CaptureFailed,   OnCaptureFailed},
+    {Window::Main, kCameraSlots[2].device,  Event::CaptureFailed,   OnCaptureFailed},
+    {Window::Main, kCameraSlots[3].device,  Event::CaptureFailed,   OnCaptureFailed},
+    {Window::Main, kCameraSlots[0].device,  Event::CameraBack,      OnCameraBack},
+    {Window::Main, kCameraSlots[1].device,  Event::CameraBack,      OnCameraBack},
+    {Window::Main, kCameraSlots[2].device,  Event::CameraBack,      OnCameraBack},
+    {Window::Main, kCameraSlots[3].device,  Event::CameraBack,      OnCameraBack},
     {Window::Main, kSnapshotButton,         Event::Clicked,         OnSnapshotClicked},
     {Window::Main, kSourceButton,           Event::Clicked,         OnSourceClicked},
     {Window::Main, kSourceSettingsButton,   Event::Clicked,         OnSourceSettingsClicked},

@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
     auto* control = new QWidget(&window);
     control->setGeometry(4 + 325 * (i % 2), 40 + 245 * (i / 2), 320, 240);
     control->show();
-    devices.push_back(std::make_unique<CameraDevice>(*control, engine));
+    devices.push_back(std::make_unique<CameraDevice>(*control, engine, i + 1));
     views.push_back(control->findChild<CameraView*>());
     QElapsedTimer clock;
     clock.start();
@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
   setenv("HOME", outdir.c_str(), 1);
   if (record)
     for (int i = 0; i < cameras; ++i)
-      devices[i]->StartCapture(false, "d:\\(" + std::to_string(i + 1) + ")bench.avi", 66, false, false, false, -1);
+      devices[i]->StartCapture({.file = "d:\\(" + std::to_string(i + 1) + ")bench.avi", .framePeriodMs = 66, .limitSeconds = -1});
   std::vector<long long> previewsBefore;
   for (CameraView* v : views) previewsBefore.push_back(v->framesShown());
   // From here the GUI thread runs its event loop as the program's does: no dialog is left to

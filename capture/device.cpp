@@ -16,7 +16,6 @@
 #include "os/log_categories.h"
 #include "os/native_path.h"
 #include "os/time_scale.h"
-#include "windowing/controls.h"
 
 #include <gst/gst.h>
 
@@ -27,7 +26,6 @@ namespace {
 // The one capture driver lists every camera; its number is 1.
 constexpr int kCameraDriver = 1;
 constexpr int kLastDriver = 11;
-constexpr int kResumePollMs = 250;
 constexpr int kCameraPollMs = 1000;  // how often a slot without a camera looks for one
 // A segment resumed after its camera came back ends this much before the segment's own end, so
 // that the slot's rotation finds it ended and starts the next one on time.
@@ -73,14 +71,6 @@ LiveFeed::Maker MicrophoneMaker(const CameraCatalog& catalog, const std::string&
   };
 }
 
-// The slot a device serves is the number its control's name ends in (视频设备1 ... 视频设备4).
-int SlotOf(const QWidget& control) {
-  const QString name = control.objectName();
-  qsizetype digits = name.size();
-  while (digits > 0 && name[digits - 1].isDigit()) --digits;
-  return name.mid(digits).toInt();
-}
-
 }  // namespace
 
 void CaptureSettings::apply(const CaptureRequest& request) {
@@ -93,15 +83,13 @@ void CaptureSettings::apply(const CaptureRequest& request) {
   timeLimit = request.limitSeconds;
 }
 
-CameraDevice::CameraDevice(QWidget& control, CaptureEngine& engine)
-    : engine_(engine), view_(new CameraView(control)), slot_(SlotOf(control)) {
+CameraDevice::CameraDevice(QWidget& control, CaptureEngine& engine, int slot)
+    : engine_(engine), view_(new CameraView(control)), slot_(slot) {
   limit_.setSingleShot(true);
   limit_.setTimerType(Qt::PreciseTimer);
   QObject::connect(&limit_, &QTimer::timeout, &context_, [this] { endCaptureAtLimit(); });
   waitCamera_.setInterval(kCameraPollMs);
   QObject::connect(&waitCamera_, &QTimer::timeout, &context_, [this] { bindPluggedCamera(); });
-  resume_.setInterval(kResumePollMs);
-  QObject::connect(&resume_, &QTimer::timeout, &context_, [this] { resumeWhenBack(); });
   view_->onMousePress = [this](Qt::MouseButton button) {
     if (capture_ && ((button == Qt::LeftButton && settings_.abortLeftMouse) ||
                      (button == Qt::RightButton && settings_.abortRightMouse)))
@@ -112,6 +100,7 @@ CameraDevice::CameraDevice(QWidget& control, CaptureEngine& engine)
 CameraDevice::~CameraDevice() {
   *alive_ = false;
   limit_.stop();
+  stopWaitingForCamera();
   // Each recording completes its file before it goes, waiting a bounded time. Their ends come
   // before the event loop could report them: the log hears of them here.
   std::vector<std::pair<std::filesystem::path, long long>> ending;
@@ -126,7 +115,7 @@ CameraDevice::~CameraDevice() {
 }
 
 void CameraDevice::logFinished(const std::filesystem::path& file, long long frames, long long periodUs,
-                               const RecordingFailure& failure) const {
+                               const Failure& failure) const {
   std::error_code error;
   const auto bytes = std::filesystem::file_size(file, error);
   // The time a player shows: one frame period per picture written.
@@ -140,18 +129,23 @@ void CameraDevice::logFinished(const std::filesystem::path& file, long long fram
                                                   : QString());
 }
 
-bool CameraDevice::fail(const std::string& text, bool showOnPicture) {
-  failure_ = text;
+bool CameraDevice::fail(const Failure& failure, bool showOnPicture) {
+  failure_ = failure;
   // What the user is shown on the picture is a failure worth the log: once, not at every retry.
-  if (showOnPicture && text != failureLogged_)
-    qCWarning(lcCapture).noquote() << QStringLiteral("slot %1:").arg(slot_) << QString::fromStdString(text);
-  if (showOnPicture) failureLogged_ = text;
-  if (showOnPicture && view_) view_->setFailure(text);
+  if (showOnPicture && failure != failureLogged_)
+    qCWarning(lcCapture).noquote() << QStringLiteral("slot %1:").arg(slot_)
+                                   << QString::fromStdString(FailureText(failure));
+  if (showOnPicture) failureLogged_ = failure;
+  if (showOnPicture && view_) view_->setFailure(failure);
   return false;
 }
 
+void CameraDevice::reportSoon(Event event) {
+  QMetaObject::invokeMethod(&context_, [this, event] { report(event); }, Qt::QueuedConnection);
+}
+
 bool CameraDevice::SelectSource(int n) {
-  if (!view_ || n < 1 || n > kLastDriver) return fail(kFailureBadSource);
+  if (!view_ || n < 1 || n > kLastDriver) return fail({Failure::BadSource});
   if (!engine_.ready()) {
     // The window is not held up for the cameras: the request is noted and the camera bound as
     // soon as they are known. Whatever needs the binding before that waits for it (settle).
@@ -183,7 +177,7 @@ int CameraDevice::source() const {
 
 std::string CameraDevice::failureText() const {
   const_cast<CameraDevice*>(this)->settle();
-  return failure_;
+  return FailureText(failure_);
 }
 
 bool CameraDevice::bindSource(int n) {
@@ -191,9 +185,9 @@ bool CameraDevice::bindSource(int n) {
   std::vector<Camera> cameras = n == kCameraDriver ? engine_.cameras().list() : std::vector<Camera>{};
   if (cameras.empty() || !bind(CameraFor(cameras, cameraId_, engine_.feeds()))) {
     // The camera driver without a camera: the slot says so and takes the first one plugged in.
-    if (n != kCameraDriver) return fail(kFailureNoCamera);
+    if (n != kCameraDriver) return fail({Failure::NoCamera});
     waitCamera_.start();
-    return fail(kFailureNoCamera, true);
+    return fail({Failure::NoCamera}, true);
   }
   view_->setScaled(true);
   source_ = n;
@@ -206,7 +200,7 @@ void CameraDevice::bindPluggedCamera() {
   waitCamera_.stop();
   view_->setScaled(true);
   source_ = kCameraDriver;
-  if (view_->failureShown() == kFailureNoCamera) view_->setFailure({});
+  if (view_->failure().kind == Failure::NoCamera) view_->setFailure({});
   qCInfo(lcCapture) << "a camera was plugged in:" << cameraId_.c_str();
   if (previewWhenBound_) SetPreview(true, -1);
 }
@@ -222,11 +216,13 @@ bool CameraDevice::bind(const std::string& cameraId) {
   feed_->setFallbacks(camera->modes);
   ++feed_->viewers;
   if (view_) view_->display(feed_);
+  if (waitingForCamera_) waitForCamera();  // the waiting capture goes on with this camera
   return true;
 }
 
 void CameraDevice::release() {
   waitCamera_.stop();
+  if (feed_ && returnWatch_) feed_->unwatchReturn(std::exchange(returnWatch_, 0));
   // A running capture keeps its own hold on the camera and finishes on its own.
   if (feed_) --feed_->viewers;
   feed_ = nullptr;
@@ -239,7 +235,7 @@ void CameraDevice::release() {
 
 bool CameraDevice::ShowSourceDialog() {
   settle();
-  if (!view_ || !feed_) return fail(kFailureNoDialog);
+  if (!view_ || !feed_) return fail({Failure::NoDialog});
   std::vector<Camera> cameras = engine_.cameras().list();
   std::vector<std::string> names;
   int current = -1, unshown = -1;
@@ -249,7 +245,7 @@ bool CameraDevice::ShowSourceDialog() {
     if (unshown < 0 && others == 0) unshown = int(names.size());
     names.push_back(c.name);
   }
-  if (names.empty()) return fail(kFailureNoCamera);
+  if (names.empty()) return fail({Failure::NoCamera});
   // The camera shown now, so that OK without a change keeps it; else the first no device shows.
   int chosen = current >= 0 ? current : std::max(unshown, 0);
   auto alive = alive_;
@@ -269,7 +265,7 @@ bool CameraDevice::ShowSourceDialog() {
 bool CameraDevice::ShowFormatDialog() {
   settle();
   auto camera = feed_ ? engine_.cameras().find(cameraId_) : std::nullopt;
-  if (!view_ || !camera) return fail(kFailureNoDialog);
+  if (!view_ || !camera) return fail({Failure::NoDialog});
   auto chosen = modes_.find(cameraId_);
   CameraMode mode = chosen != modes_.end() ? chosen->second : feed_->mode();
   auto alive = alive_;
@@ -293,38 +289,27 @@ bool CameraDevice::ShowCompressionDialog() {
 }
 
 bool CameraDevice::SetPreview(bool on, int rateMs) {
-  if (!view_) return fail(kFailureNoWindow);
+  if (!view_) return fail({Failure::NoWindow});
   if (rateMs != -1) previewRateMs_ = rateMs;
   previewWhenBound_ = on;  // for a camera plugged in later
   if (pendingSource_) return true;  // and for the one being bound
-  if (!feed_) return fail(kFailureNoCamera);
+  if (!feed_) return fail({Failure::NoCamera});
   preview_ = on;
   view_->setPreview(on, previewRateMs_);
   return true;
 }
 
-bool CameraDevice::StartCapture(bool useDefaults, const std::string& file, int framePeriodMs, bool confirmFirst,
-                                bool leftButtonStops, bool rightButtonStops, int limitSeconds) {
-  return startCapture({.useDefaults = useDefaults,
-                       .file = file,
-                       .framePeriodMs = framePeriodMs,
-                       .confirmFirst = confirmFirst,
-                       .leftButtonStops = leftButtonStops,
-                       .rightButtonStops = rightButtonStops,
-                       .limitSeconds = limitSeconds});
-}
-
-bool CameraDevice::startCapture(const CaptureRequest& request) {
-  if (!view_) return fail(kFailureNoWindow, true);
+bool CameraDevice::StartCapture(const CaptureRequest& request) {
+  if (!view_) return fail({Failure::NoWindow}, true);
   settle();  // a recording started at once records the camera being bound
   if (!request.file.empty()) {
     std::error_code ec;
     if (!std::filesystem::is_directory(NativePath(request.file).parent_path(), ec))
-      return fail(kFailureCannotCreate, true);
+      return fail({Failure::CannotCreate}, true);
     captureFile_ = request.file;
   }
   if (!request.useDefaults) settings_.apply(request);
-  resume_.stop();  // a new segment replaces one waiting for its camera
+  stopWaitingForCamera();  // a new segment replaces one waiting for its camera
   return startStreaming();
 }
 
@@ -334,17 +319,17 @@ bool CameraDevice::startStreaming() {
   // and the next segment starts, so that no segment is skipped.
   if (capture_ && capture_->reachedLimit()) endCaptureAtLimit();
   // Refused, not shown: the running capture goes on untouched.
-  if (capture_) return fail(kFailureCaptureRunning);
-  if (!feed_ || feed_->lost()) return fail(kFailureNoCamera, true);
-  if (captureFile_.empty()) return fail(kFailureCannotCreate, true);
-  if (settings_.microSecPerFrame <= 0) return fail(kFailureRecorder + std::string("frame period"), true);
+  if (capture_) return fail({Failure::CaptureRunning});
+  if (!feed_ || feed_->lost()) return fail({Failure::NoCamera}, true);
+  if (captureFile_.empty()) return fail({Failure::CannotCreate}, true);
+  if (settings_.microSecPerFrame <= 0) return fail({Failure::RecorderError, "frame period"}, true);
   if (settings_.confirmFirst) {
     auto alive = alive_;
     const bool ok = RunConfirmCaptureDialog(view_);
     if (!*alive) return false;
-    if (!ok) return fail(kFailureCancelled);
-    if (capture_) return fail(kFailureCaptureRunning);
-    if (!feed_) return fail(kFailureNoCamera, true);
+    if (!ok) return fail({Failure::Cancelled});
+    if (capture_) return fail({Failure::CaptureRunning});
+    if (!feed_) return fail({Failure::NoCamera}, true);
   }
   if (auto chosen = modes_.find(cameraId_); chosen != modes_.end()) feed_->setMode(chosen->second);
 
@@ -358,19 +343,19 @@ bool CameraDevice::startStreaming() {
   // Events name their recording, so a late event from an older file cannot end a newer capture.
   auto which = std::make_shared<CameraRecording*>(nullptr);
   CameraRecording::Events events;
-  events.stopped = [this, which](const RecordingFailure& failure) { retire(*which, failure); };
-  events.closed = [this, which, period = settings_.microSecPerFrame](const RecordingFailure& failure) {
+  events.stopped = [this, which](const Failure& failure) { retire(*which, failure); };
+  events.closed = [this, which, period = settings_.microSecPerFrame](const Failure& failure) {
     logFinished((*which)->file(), (*which)->framesWritten(), period, failure);
     retire(*which, failure);
     forget(*which);
   };
-  RecordingFailure failure;
+  Failure failure;
   capture_ = CameraRecording::Start(recording, feed_, settings_.captureAudio ? openMicrophone() : nullptr,
                                     std::move(events), engine_.recordings(), failure);
-  if (!capture_) return fail(FailureText(failure), true);
+  if (!capture_) return fail(failure, true);
   *which = capture_.get();
   view_->setFailure({});
-  failureLogged_.clear();
+  failureLogged_ = {};
   qCInfo(lcCapture).noquote() << QStringLiteral("slot %1: recording started: %2")
                                      .arg(slot_)
                                      .arg(QString::fromStdString(recording.file.string()));
@@ -408,37 +393,63 @@ void CameraDevice::endCaptureAtLimit() {
   endCapture();
 }
 
-void CameraDevice::retire(CameraRecording* recording, const RecordingFailure& failure) {
+void CameraDevice::retire(CameraRecording* recording, const Failure& failure) {
   const bool running = recording && capture_.get() == recording;
   if (running) endCapture();
-  if (failure) fail(FailureText(failure), true);
+  if (failure) fail(failure, true);
   if (!running || !failure) return;
-  // The segment goes on in a file beside it once the camera is back, until the segment's own end.
-  // Any other failure (disk full, an encoder's or the file's error) has the slot start a new
-  // segment within a retry period instead of at its next rotation.
-  if (failure.code == RecordingFailure::CameraLost)
-    resume_.start();
-  else if (auto* area = view_ ? dynamic_cast<QtVideoArea*>(view_->parentWidget()) : nullptr)
-    area->captureEndedByFailure();
+  // A lost camera's segment waits for it; the handlers hear of any other failure (disk full, an
+  // encoder's or the file's error) and decide on a retry.
+  if (failure.kind == Failure::CameraLost) {
+    waitForCamera();
+    reportSoon(Event::CameraLost);
+  } else {
+    reportSoon(Event::CaptureFailed);
+  }
 }
 
-void CameraDevice::resumeWhenBack() {
-  if (capture_ || !feed_ || std::chrono::steady_clock::now() + kResumedEndMargin >= segmentEnds_) {
-    resume_.stop();  // recording again, or the slot's rotation starts the next segment
+void CameraDevice::waitForCamera() {
+  waitingForCamera_ = true;
+  if (!feed_ || returnWatch_) return;
+  returnWatch_ = feed_->watchReturn([this] { cameraBack(); });
+  if (!feed_->lost()) cameraBack();  // a camera bound meanwhile, or back before the watch
+}
+
+void CameraDevice::stopWaitingForCamera() {
+  waitingForCamera_ = false;
+  if (feed_ && returnWatch_) feed_->unwatchReturn(returnWatch_);
+  returnWatch_ = 0;
+}
+
+void CameraDevice::cameraBack() {
+  if (!waitingForCamera_) return;
+  // Past the segment's end the slot's rotation starts the next one: nothing is left to go on with.
+  if (std::chrono::steady_clock::now() + kResumedEndMargin >= segmentEnds_) {
+    stopWaitingForCamera();
     return;
   }
-  if (feed_->lost()) return;
+  reportSoon(Event::CameraBack);
+}
+
+bool CameraDevice::ResumeCapture() {
+  if (!waitingForCamera_) return true;
+  if (capture_ || !feed_ || std::chrono::steady_clock::now() + kResumedEndMargin >= segmentEnds_) {
+    stopWaitingForCamera();  // recording again, or the slot's rotation starts the next segment
+    return true;
+  }
+  if (feed_->lost()) return true;  // gone again: its return is awaited
   const std::string interrupted = captureFile_;
   captureFile_ = FreeSibling(segmentFile_);
   resuming_ = true;
   const bool resumed = startStreaming();
   resuming_ = false;
-  if (resumed) {
-    resume_.stop();
-    qCInfo(lcCapture) << "camera back: the recording goes on in" << captureFile_.c_str();
-  } else {
+  if (!resumed) {
     captureFile_ = interrupted;
+    return false;
   }
+  stopWaitingForCamera();
+  qCInfo(lcCapture) << "camera back: the recording goes on in" << captureFile_.c_str();
+  return true;
 }
 
 void CameraDevice::forget(CameraRecording* recording) {
@@ -454,28 +465,28 @@ void CameraDevice::forget(CameraRecording* recording) {
 
 bool CameraDevice::SaveFrame(const std::string& file) {
   settle();
-  if (!view_) return fail(kFailureNoWindow);
+  if (!view_) return fail({Failure::NoWindow});
   Owned<GstSample> frame = feed_ ? feed_->latestSample() : nullptr;
-  if (!frame) return failSnapshot(kFailureNoFrame);
-  if (!SaveFrameAsBitmap(frame.get(), NativePath(file))) return failSnapshot(kFailureCannotSave);
+  if (!frame) return failSnapshot({Failure::NoFrame});
+  if (!SaveFrameAsBitmap(frame.get(), NativePath(file))) return failSnapshot({Failure::CannotSave});
   qCInfo(lcCapture).noquote() << QStringLiteral("slot %1: snapshot written: %2")
                                      .arg(slot_)
                                      .arg(QString::fromStdString(NativePath(file).string()));
   // A saved picture takes back only a snapshot's own complaint; a recording's stays.
-  if (ShowsSnapshotFailure(view_->failureShown())) view_->setFailure(failureBeforeSnapshot_);
+  if (view_->failure().ofSnapshot()) view_->setFailure(failureBeforeSnapshot_);
   return true;
 }
 
-bool CameraDevice::failSnapshot(const std::string& text) {
+bool CameraDevice::failSnapshot(const Failure& failure) {
   // The user pressed 拍照 and looks at the picture: the reason goes there, as for recordings. What
   // it covers comes back once a snapshot succeeds, unless a capture start has cleared it.
-  if (!ShowsSnapshotFailure(view_->failureShown())) failureBeforeSnapshot_ = view_->failureShown();
-  return fail(text, true);
+  if (!view_->failure().ofSnapshot()) failureBeforeSnapshot_ = view_->failure();
+  return fail(failure, true);
 }
 
 bool CameraDevice::AbortCapture() {
-  if (!view_) return fail(kFailureNoWindow);
-  resume_.stop();
+  if (!view_) return fail({Failure::NoWindow});
+  stopWaitingForCamera();
   endCapture();
   return true;
 }

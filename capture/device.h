@@ -9,10 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "capture/capture_request.h"
 #include "capture/compression.h"
+#include "capture/failure.h"
 #include "capture/mode.h"
-#include "capture/recording_failure.h"
 #include "capture/view.h"
 #include "system/video_device.h"
 
@@ -39,10 +38,11 @@ struct CaptureSettings {
 };
 
 // A video device on GStreamer: binds capture driver 1 (all cameras), shows the chosen camera's
-// live picture in its control, records AVI files in the background and saves BMP frames.
+// live picture in its control, records AVI files in the background and saves BMP frames. `slot`
+// names it in the log.
 class CameraDevice : public VideoDevice {
  public:
-  CameraDevice(QWidget& control, CaptureEngine& engine);
+  CameraDevice(QWidget& control, CaptureEngine& engine, int slot);
   ~CameraDevice() override;
 
   bool SelectSource(int n) override;
@@ -50,8 +50,8 @@ class CameraDevice : public VideoDevice {
   bool ShowFormatDialog() override;
   bool ShowCompressionDialog() override;
   bool SetPreview(bool on, int rateMs) override;
-  bool StartCapture(bool useDefaults, const std::string& file, int framePeriodMs, bool confirmFirst,
-                    bool leftButtonStops, bool rightButtonStops, int limitSeconds) override;
+  bool StartCapture(const CaptureRequest& request) override;
+  bool ResumeCapture() override;
   bool SaveFrame(const std::string& file) override;
   bool AbortCapture() override;
   // Both are answers about a binding that may still wait for the cameras: they wait for it.
@@ -60,31 +60,34 @@ class CameraDevice : public VideoDevice {
   bool capturing() const override;
 
  private:
-  bool fail(const std::string& text, bool showOnPicture = false);
+  bool fail(const Failure& failure, bool showOnPicture = false);
+  // Reports an event from the event loop, so that a handler never runs inside the device's code.
+  void reportSoon(Event event);
   bool bindSource(int n);
   // Binds the source asked for while the engine was not ready, waiting for the engine if need be.
   void settle();
   void bindPending();
   bool bind(const std::string& cameraId);
   void release();
-  bool startCapture(const CaptureRequest& request);
   bool startStreaming();
   std::shared_ptr<LiveFeed> openMicrophone();
   void endCapture();
   void endCaptureAtLimit();
-  void resumeWhenBack();
+  // While a capture that lost its camera waits for it: the feed says when it is back.
+  void waitForCamera();
+  void stopWaitingForCamera();
+  void cameraBack();
   void bindPluggedCamera();
-  void retire(CameraRecording* recording, const RecordingFailure& failure);
+  void retire(CameraRecording* recording, const Failure& failure);
   void forget(CameraRecording* recording);
-  bool failSnapshot(const std::string& text);
+  bool failSnapshot(const Failure& failure);
   void logFinished(const std::filesystem::path& file, long long frames, long long periodUs,
-                   const RecordingFailure& failure) const;
+                   const Failure& failure) const;
 
   CaptureEngine& engine_;
   QPointer<CameraView> view_;
   QObject context_;  // queued work and timers that die with the device
   QTimer limit_;     // ends the capture when its time limit has passed
-  QTimer resume_;    // while a capture that lost its camera waits for it to come back
   QTimer waitCamera_;  // while the camera driver has no camera to show
   int source_ = 0;
   int pendingSource_ = 0;  // asked for before the cameras were known; bound once they are
@@ -99,14 +102,16 @@ class CameraDevice : public VideoDevice {
   std::string segmentFile_;  // the file the running segment started with
   std::chrono::steady_clock::time_point segmentEnds_ = std::chrono::steady_clock::time_point::max();
   bool resuming_ = false;
+  bool waitingForCamera_ = false;  // a capture lost its camera and goes on once it is back
+  int returnWatch_ = 0;            // the watch on feed_ for its camera's return
   CaptureSettings settings_;
   std::unique_ptr<CameraRecording> capture_;
   std::vector<std::unique_ptr<CameraRecording>> finishing_;  // stopped, file still being completed
-  std::string failure_;
-  std::string failureBeforeSnapshot_;  // the text a snapshot's failure covers on the picture
+  Failure failure_;
+  Failure failureBeforeSnapshot_;  // the failure a snapshot's covers on the picture
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-  int slot_ = 0;               // the number its control's name ends in, for the log
-  std::string failureLogged_;  // a failure repeated by every retry is logged once
+  const int slot_;          // for the log
+  Failure failureLogged_;  // a failure repeated by every retry is logged once
 };
 
 }  // namespace vidmora

@@ -5,8 +5,8 @@
 namespace vidmora {
 
 DeviceFactory CameraDeviceFactory(CaptureEngine& engine) {
-  return [&engine](QWidget& control) -> std::unique_ptr<VideoDevice> {
-    return std::make_unique<CameraDevice>(control, engine);
+  return [&engine](QWidget& control, int slot) -> std::unique_ptr<VideoDevice> {
+    return std::make_unique<CameraDevice>(control, engine, slot);
   };
 }
 

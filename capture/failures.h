@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "capture/recording_failure.h"
+#include "capture/failure.h"
 
 namespace vidmora {
 
@@ -25,19 +25,23 @@ inline constexpr const char* kCameraHeld = "摄像头被其他程序占用";
 // bandwidth.
 inline constexpr const char* kSmallerModeNotice = "USB带宽不足，改用 ";
 
-// Whether a text over the picture is a snapshot's complaint rather than a recording's.
-inline bool ShowsSnapshotFailure(const std::string& text) { return text == kFailureNoFrame || text == kFailureCannotSave; }
-
-// The text a device shows for a recording's failure; empty for none.
-inline std::string FailureText(const RecordingFailure& failure) {
-  switch (failure.code) {
-    case RecordingFailure::None: return {};
-    case RecordingFailure::NoCamera: return kFailureNoCamera;
-    case RecordingFailure::FileExists: return kFailureFileExists;
-    case RecordingFailure::CannotCreate: return kFailureCannotCreate;
-    case RecordingFailure::DiskFull: return kFailureDiskFull;
-    case RecordingFailure::CameraLost: return kFailureCameraLost;
-    case RecordingFailure::RecorderError: return kFailureRecorder + failure.detail;
+// The text a user reads for a failure; empty for none.
+inline std::string FailureText(const Failure& failure) {
+  switch (failure.kind) {
+    case Failure::None: return {};
+    case Failure::NoCamera: return kFailureNoCamera;
+    case Failure::NoWindow: return kFailureNoWindow;
+    case Failure::FileExists: return kFailureFileExists;
+    case Failure::CannotCreate: return kFailureCannotCreate;
+    case Failure::DiskFull: return kFailureDiskFull;
+    case Failure::CameraLost: return kFailureCameraLost;
+    case Failure::RecorderError: return kFailureRecorder + failure.detail;
+    case Failure::CaptureRunning: return kFailureCaptureRunning;
+    case Failure::Cancelled: return kFailureCancelled;
+    case Failure::NoFrame: return kFailureNoFrame;
+    case Failure::CannotSave: return kFailureCannotSave;
+    case Failure::NoDialog: return kFailureNoDialog;
+    case Failure::BadSource: return kFailureBadSource;
   }
   return {};
 }

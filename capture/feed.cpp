@@ -117,10 +117,20 @@ void LiveFeed::open() {
     retry_.start();
     return;
   }
-  lost_ = false;
+  const bool back = lost_.exchange(false);
   retry_.stop();
   qCDebug(lcCapture) << id_.c_str() << "is open" << (preview_ ? streaming_.text().c_str() : "");
+  if (!back) return;
+  auto watchers = returnWatchers_;  // a watcher may stop watching while it is told
+  for (auto& [id, onBack] : watchers) onBack();
 }
+
+int LiveFeed::watchReturn(std::function<void()> onBack) {
+  returnWatchers_[nextReturnWatcher_] = std::move(onBack);
+  return nextReturnWatcher_++;
+}
+
+void LiveFeed::unwatchReturn(int id) { returnWatchers_.erase(id); }
 
 void LiveFeed::close() {
   if (!pipeline_) return;

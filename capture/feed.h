@@ -59,6 +59,9 @@ class LiveFeed {
   int addListener(FrameListener onFrame, std::function<void()> onLost);
   void removeListener(int id);
   bool hasListeners() const;
+  // `onBack` runs on the GUI thread whenever the source opens again after it was lost; GUI thread.
+  int watchReturn(std::function<void()> onBack);
+  void unwatchReturn(int id);
 
   Owned<GstSample> latestSample() const;  // null before the first frame
   // Waits, at most `ms`, for the source's first sample; false (and logged) when none came.
@@ -103,6 +106,8 @@ class LiveFeed {
   QObject gui_;         // queued hand-overs to the GUI thread; dropped once the feed is gone
   QTimer retry_;        // while lost: looks for the source again
   std::map<const void*, int> painters_;  // GUI thread
+  std::map<int, std::function<void()>> returnWatchers_;  // GUI thread
+  int nextReturnWatcher_ = 1;
   std::atomic<long long> paintPeriodNs_{0};
   PaintRateGate gate_;  // the camera's streaming thread
   std::atomic<unsigned long long> framesDelivered_{0};

@@ -47,10 +47,10 @@ bool FirstTimeSaid(const std::string& reason) {
 
 std::unique_ptr<CameraRecording> CameraRecording::Start(const Settings& settings, std::shared_ptr<LiveFeed> camera,
                                                         std::shared_ptr<LiveFeed> microphone, Events events,
-                                                        RunningRecordings& running, RecordingFailure& failure) {
+                                                        RunningRecordings& running, Failure& failure) {
   EnsureGstreamer();
   if (!camera || camera->lost()) {
-    failure = {RecordingFailure::NoCamera, {}};
+    failure = {Failure::NoCamera, {}};
     return nullptr;
   }
   int fd = CreateNewFile(settings.file);
@@ -59,7 +59,7 @@ std::unique_ptr<CameraRecording> CameraRecording::Start(const Settings& settings
     if (FirstTimeSaid("create " + settings.file.parent_path().string() + " " + std::to_string(error)))
       qCWarning(lcCapture) << "cannot create" << settings.file.c_str() << ":" << std::strerror(error)
                            << "(said once while it lasts)";
-    failure = {error == EEXIST ? RecordingFailure::FileExists : RecordingFailure::CannotCreate, std::strerror(error)};
+    failure = {error == EEXIST ? Failure::FileExists : Failure::CannotCreate, std::strerror(error)};
     return nullptr;
   }
   if (FreeBytes(fd) < 2 * DiskReserve::kMarginBytes) {
@@ -67,7 +67,7 @@ std::unique_ptr<CameraRecording> CameraRecording::Start(const Settings& settings
       qCWarning(lcCapture) << "too little room on the disk for" << settings.file.c_str() << "(said once while it lasts)";
     ::close(fd);
     ::unlink(settings.file.c_str());
-    failure = {RecordingFailure::DiskFull, {}};
+    failure = {Failure::DiskFull, {}};
     running.roomRanOut();  // loop recording may make room before the next try
     return nullptr;
   }
@@ -102,14 +102,14 @@ CameraRecording::CameraRecording(Settings settings, std::shared_ptr<LiveFeed> ca
       slots_(settings_.framePeriodUs * 1000, settings_.limitNs),
       reserve_(settings_.limitNs) {}
 
-bool CameraRecording::build(RecordingFailure& failure) {
+bool CameraRecording::build(Failure& failure) {
   const std::string description =
       RecordingPipeline(settings_.compression, camera_->mode().jpeg(), microphone_ != nullptr, fd_);
   ErrorOut error;
   Owned<GstElement> pipeline(gst_parse_launch(description.c_str(), error.out()));
   if (error) {
     qCWarning(lcCapture) << "recording pipeline" << description.c_str() << ":" << error.message();
-    failure = {RecordingFailure::RecorderError, error.message()};
+    failure = {Failure::RecorderError, error.message()};
     return false;
   }
   pipeline_ = std::move(pipeline);
@@ -136,12 +136,12 @@ bool CameraRecording::build(RecordingFailure& failure) {
   startNs_ = Now();
   lastSyncNs_ = startNs_;
   if (!ChangeState(pipeline_.get(), GST_STATE_PLAYING, "recording")) {
-    failure = {RecordingFailure::RecorderError, "pipeline did not start"};
+    failure = {Failure::RecorderError, "pipeline did not start"};
     return false;
   }
   primeFromNewestSamples();
   cameraListener_ = camera_->addListener([this](GstSample* s, unsigned long long t) { onVideo(s, t); },
-                                         [this] { stop({RecordingFailure::CameraLost, {}}); });
+                                         [this] { stop({Failure::CameraLost, {}}); });
   if (microphone_)
     microphoneListener_ = microphone_->addListener(
         [this](GstSample* s, unsigned long long t) { onAudio(s, t); },
@@ -191,7 +191,7 @@ void CameraRecording::unsubscribe() {
   cameraListener_ = microphoneListener_ = 0;
 }
 
-void CameraRecording::stop(const RecordingFailure& failure) {
+void CameraRecording::stop(const Failure& failure) {
   {
     std::lock_guard lock(mutex_);
     if (!stopped_) endLocked(Now() - startNs_, failure);
@@ -304,7 +304,7 @@ void CameraRecording::onWritten(unsigned long long bytes) {
   if (room < needed) {
     qCWarning(lcCapture) << "the disk is filling up:" << room << "bytes free," << needed << "kept free; ending"
                          << settings_.file.c_str();
-    endLocked(Now() - startNs_, {RecordingFailure::DiskFull, {}});
+    endLocked(Now() - startNs_, {Failure::DiskFull, {}});
   }
 }
 
@@ -322,7 +322,7 @@ void CameraRecording::syncWhenDue() {
   }
 }
 
-void CameraRecording::endLocked(long long endNs, const RecordingFailure& failure) {
+void CameraRecording::endLocked(long long endNs, const Failure& failure) {
   stopped_ = true;
   if (!failure_) failure_ = failure;
   // The last picture fills the slots up to the end, so the file lasts as long as the capture did.
@@ -336,7 +336,7 @@ void CameraRecording::onStopped() {
   unsubscribe();
   if (stoppedReported_) return;
   stoppedReported_ = true;
-  RecordingFailure failure;
+  Failure failure;
   {
     std::lock_guard lock(mutex_);
     failure = failure_;
@@ -366,10 +366,10 @@ int CameraRecording::BusMessage(void*, GstMessage* message, void* data) {
 
 void CameraRecording::onBusEnd(const std::string& error) {
   if (closed_) return;
-  RecordingFailure failure;
+  Failure failure;
   {
     std::lock_guard lock(mutex_);
-    if (!error.empty() && !failure_) failure_ = {RecordingFailure::RecorderError, error};
+    if (!error.empty() && !failure_) failure_ = {Failure::RecorderError, error};
     if (!stopped_) endLocked(Now() - startNs_, failure_);
     failure = failure_;
   }
@@ -379,7 +379,7 @@ void CameraRecording::onBusEnd(const std::string& error) {
   if (::close(fd_) != 0) qCWarning(lcCapture) << "closing" << settings_.file.c_str() << ":" << std::strerror(errno);
   fd_ = -1;
   closed_ = true;
-  qCDebug(lcCapture) << settings_.file.c_str() << "is complete; failure code" << int(failure.code)
+  qCDebug(lcCapture) << settings_.file.c_str() << "is complete; failure code" << int(failure.kind)
                      << failure.detail.c_str();
   if (events_.closed) events_.closed(failure);
 }

@@ -13,7 +13,7 @@
 #include "capture/disk_reserve.h"
 #include "capture/frame_slots.h"
 #include "capture/gst_holders.h"
-#include "capture/recording_failure.h"
+#include "capture/failure.h"
 #include "capture/recording_journal.h"
 
 namespace vidmora {
@@ -37,15 +37,15 @@ class CameraRecording {
   // (stop, time limit, disk full, camera lost), `closed` when the file is complete. The failure
   // is None unless the recording failed.
   struct Events {
-    std::function<void(const RecordingFailure& failure)> stopped;
-    std::function<void(const RecordingFailure& failure)> closed;
+    std::function<void(const Failure& failure)> stopped;
+    std::function<void(const Failure& failure)> closed;
   };
 
   // Creates the file (never over an existing one) and starts; null with `failure` set when it
   // cannot. Until it is destroyed the recording is one of `running`.
   static std::unique_ptr<CameraRecording> Start(const Settings& settings, std::shared_ptr<LiveFeed> camera,
                                                 std::shared_ptr<LiveFeed> microphone, Events events,
-                                                RunningRecordings& running, RecordingFailure& failure);
+                                                RunningRecordings& running, Failure& failure);
   // A recording that still runs is ended and its file finalised, waiting a bounded time.
   ~CameraRecording();
 
@@ -53,7 +53,7 @@ class CameraRecording {
   void finishNow();
 
   // Ends the recording now; the file is finalised in the background.
-  void stop(const RecordingFailure& failure = {});
+  void stop(const Failure& failure = {});
   // Ends it at its time limit: the file lasts exactly as long as the limit, even when the GUI's
   // timer fired a little early or late.
   void stopAtLimit();
@@ -70,7 +70,7 @@ class CameraRecording {
  private:
   CameraRecording(Settings settings, std::shared_ptr<LiveFeed> camera, std::shared_ptr<LiveFeed> microphone,
                   Events events, RunningRecordings& running, int fd);
-  bool build(RecordingFailure& failure);
+  bool build(Failure& failure);
   void onVideo(GstSample* sample, unsigned long long capturedNs);
   void onAudio(GstSample* sample, unsigned long long capturedNs);
   // Take the stream formats (and, for the picture, the newest frame) from a sample; mutex_ held.
@@ -85,7 +85,7 @@ class CameraRecording {
   void syncWhenDue();
   // Writes the newest picture into the `due` slots; mutex_ held.
   void push(const std::vector<FrameSlotClock::Slot>& due);
-  void endLocked(long long endNs, const RecordingFailure& failure);
+  void endLocked(long long endNs, const Failure& failure);
   void onStopped();
   void onBusEnd(const std::string& error);
   void unsubscribe();
@@ -113,7 +113,7 @@ class CameraRecording {
 
   mutable std::mutex mutex_;  // guards the frame state below
   bool stopped_ = false;
-  RecordingFailure failure_;
+  Failure failure_;
   bool videoCaps_ = false;
   bool audioCaps_ = false;
   int audioBytesPerFrame_ = 0;

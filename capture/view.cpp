@@ -82,10 +82,12 @@ void CameraView::setScaled(bool scaled) {
   update();
 }
 
-void CameraView::setFailure(const std::string& text) {
-  failure_ = QString::fromStdString(text);
+void CameraView::setFailure(const Failure& failure) {
+  failure_ = failure;
   update();
 }
+
+std::string CameraView::failureShown() const { return FailureText(failure_); }
 
 void CameraView::nextFrame() {
   if (!feed_) return;
@@ -125,11 +127,12 @@ void CameraView::paintEvent(QPaintEvent*) {
     p.setPen(Qt::white);
     p.drawText(rect(), Qt::AlignCenter, QString::fromUtf8(cameraHeld_ ? kCameraHeld : kCameraGone));
   }
-  if (!failure_.isEmpty() || !notice_.isEmpty()) {
+  const QString failure = QString::fromStdString(FailureText(failure_));
+  if (!failure.isEmpty() || !notice_.isEmpty()) {
     QRect line(0, height() - 22, width(), 22);
     p.fillRect(line, QColor(0, 0, 0, 190));
-    p.setPen(failure_.isEmpty() ? QColor(255, 220, 60) : QColor(255, 60, 60));
-    p.drawText(line.adjusted(4, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft, failure_.isEmpty() ? notice_ : failure_);
+    p.setPen(failure.isEmpty() ? QColor(255, 220, 60) : QColor(255, 60, 60));
+    p.drawText(line.adjusted(4, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft, failure.isEmpty() ? notice_ : failure);
   }
 }
 

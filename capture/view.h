@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "capture/failure.h"
+
 namespace vidmora {
 
 class LiveFeed;
@@ -23,7 +25,7 @@ class CameraView : public QWidget {
   void display(std::shared_ptr<LiveFeed> feed);  // null: shows nothing
   void setPreview(bool on, int rateMs);
   void setScaled(bool scaled);
-  void setFailure(const std::string& text);
+  void setFailure(const Failure& failure);
 
   // A mouse press on the picture, for the capture's stop-on-click settings.
   std::function<void(Qt::MouseButton)> onMousePress;
@@ -33,7 +35,8 @@ class CameraView : public QWidget {
   const QImage& picture() const { return picture_; }
   bool showsCameraGone() const { return cameraGone_; }
   bool showsCameraHeld() const { return cameraGone_ && cameraHeld_; }  // by another program
-  std::string failureShown() const { return failure_.toStdString(); }
+  const Failure& failure() const { return failure_; }
+  std::string failureShown() const;
   std::string noticeShown() const { return notice_.toStdString(); }
   std::string cameraShown() const;  // the id of the camera whose feed it displays; empty for none
 
@@ -57,7 +60,7 @@ class CameraView : public QWidget {
   bool previewing_ = false;
   bool cameraGone_ = false;
   bool cameraHeld_ = false;
-  QString failure_;
+  Failure failure_;
   QString notice_;  // the smaller mode the camera had to fall back to; under a failure
   long long framesShown_ = 0;
 };

@@ -15,19 +15,26 @@ namespace {
 // would be refused as a second one, skipping a whole segment. A slot that could not start retries
 // every few seconds; it keeps that schedule while it fails. A refused second start leaves the
 // running schedule alone.
+void RetrySoon(System& sys, const CameraSlot& slot) {
+  if (sys.ui.period(Window::Main, slot.timer) != kSegmentRetryPeriodMs)
+    sys.ui.setPeriod(Window::Main, slot.timer, kSegmentRetryPeriodMs);
+}
+
 void StartSegmentAndArmTimer(System& sys, const CameraSlot& slot) {
   switch (StartSegment(sys, slot.number)) {
     case SegmentStart::Started:
       sys.ui.setPeriod(Window::Main, slot.timer, 0);
       sys.ui.setPeriod(Window::Main, slot.timer, kSegmentTimerPeriodMs);
       break;
-    case SegmentStart::Failed:
-      if (sys.ui.period(Window::Main, slot.timer) != kSegmentRetryPeriodMs)
-        sys.ui.setPeriod(Window::Main, slot.timer, kSegmentRetryPeriodMs);
-      break;
-    case SegmentStart::AlreadyRunning:
-      break;
+    case SegmentStart::Failed: RetrySoon(sys, slot); break;
+    case SegmentStart::AlreadyRunning: break;
   }
+}
+
+// The slot whose device reported, while it records: Stop set its timer's period to 0.
+const CameraSlot* RecordingSlotOf(System& sys, const EventData& report) {
+  const CameraSlot* slot = SlotWithDevice(report.control);
+  return slot && sys.ui.period(Window::Main, slot->timer) != 0 ? slot : nullptr;
 }
 
 }  // namespace
@@ -77,6 +84,19 @@ void OnStopClicked(System& sys, const EventData&) {
 // and buttons stay as they are.
 void OnSegmentTimerTick(System& sys, const EventData& tick) {
   if (const CameraSlot* slot = SlotWithTimer(tick.control)) StartSegmentAndArmTimer(sys, *slot);
+}
+
+// A recording that a failure ended (a full disk, an encoder's or the file's error) starts again
+// within a retry period instead of waiting up to 20 minutes for its next rotation.
+void OnCaptureFailed(System& sys, const EventData& report) {
+  if (const CameraSlot* slot = RecordingSlotOf(sys, report)) RetrySoon(sys, *slot);
+}
+
+// A camera that was lost while it recorded is back: its segment goes on until the segment's own
+// end, in a file beside the interrupted one. Should that fail, the slot retries like any failure.
+void OnCameraBack(System& sys, const EventData& report) {
+  if (const CameraSlot* slot = RecordingSlotOf(sys, report))
+    if (!Device(sys, slot->number).ResumeCapture()) RetrySoon(sys, *slot);
 }
 
 }  // namespace vidmora

@@ -9,5 +9,8 @@ void OnCameraRecordClicked(System&, const EventData&);
 void OnStopClicked(System&, const EventData&);
 // Any slot's timer: starts that slot's next segment.
 void OnSegmentTimerTick(System&, const EventData& tick);
+// A slot's video device: a failure ended its capture early, or its lost camera is back.
+void OnCaptureFailed(System&, const EventData& report);
+void OnCameraBack(System&, const EventData& report);
 
 }  // namespace vidmora

@@ -14,7 +14,7 @@ SegmentStart StartSegment(System& sys, int slot) {
   EnsureDateFolder(sys.fs, RecordingsBase, now);
   const std::string name = FirstFreeName(sys.fs, CaptureFileName(RecordingsBase, slot, RecordingExtension, now));
   VideoDevice& device = Device(sys, slot);
-  if (device.StartCapture(false, name, kFramePeriodMs, false, false, false, kCaptureLimitSeconds))
+  if (device.StartCapture({.file = name, .framePeriodMs = kFramePeriodMs, .limitSeconds = kCaptureLimitSeconds}))
     return SegmentStart::Started;
   return device.capturing() ? SegmentStart::AlreadyRunning : SegmentStart::Failed;
 }

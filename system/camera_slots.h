@@ -40,6 +40,13 @@ inline const CameraSlot* SlotWithTimer(std::string_view timer) {
   return nullptr;
 }
 
+// The slot whose video device bears this name; nullptr for any other name.
+inline const CameraSlot* SlotWithDevice(std::string_view device) {
+  for (const CameraSlot& slot : kCameraSlots)
+    if (slot.device == device) return &slot;
+  return nullptr;
+}
+
 // The video device of a slot; every capture operation goes through it.
 inline VideoDevice& Device(System& sys, int slot) { return sys.ui.device(Window::Main, Slot(slot).device); }
 

@@ -6,7 +6,20 @@
 namespace vidmora {
 
 // The events a handler can be bound to.
-enum class Event { Created, WillBeDestroyed, Clicked, Tick, RightPress, Feedback, LeftPress };
+enum class Event {
+  Created,
+  WillBeDestroyed,
+  Clicked,
+  Tick,
+  RightPress,
+  Feedback,
+  LeftPress,
+  // A video device's own reports: a failure ended its capture before its time (a full disk, the
+  // file's or an encoder's error), its camera went away during a capture, and came back.
+  CaptureFailed,
+  CameraLost,
+  CameraBack,
+};
 
 // The two numbers a label's feedback message carries (for the global hotkey: its id, then 0).
 struct FeedbackNumbers {

@@ -1,7 +1,22 @@
 #pragma once
+#include <functional>
 #include <string>
+#include <utility>
+
+#include "system/event.h"
 
 namespace vidmora {
+
+// A capture as the handlers ask for it, by name instead of by position.
+struct CaptureRequest {
+  std::string file;          // empty: the file set before
+  int framePeriodMs = 66;
+  int limitSeconds = -1;     // -1: no time limit
+  bool useDefaults = false;  // keep the capture settings as they are; only the file may change
+  bool confirmFirst = false;  // ask before the capture starts
+  bool leftButtonStops = false;
+  bool rightButtonStops = false;
+};
 
 // The video device control: one camera picture in the main window, bound to a capture driver.
 // Every operation returns whether the capture service accepted the request; on failure the device
@@ -17,9 +32,12 @@ class VideoDevice {
   virtual bool ShowCompressionDialog() = 0;
   // rateMs == -1 keeps the current preview rate.
   virtual bool SetPreview(bool on, int rateMs) = 0;
-  // limitSeconds == -1 means no time limit. Returns at once; the capture runs in the background.
-  virtual bool StartCapture(bool useDefaults, const std::string& file, int framePeriodMs, bool confirmFirst,
-                            bool leftButtonStops, bool rightButtonStops, int limitSeconds) = 0;
+  // Returns at once; the capture runs in the background.
+  virtual bool StartCapture(const CaptureRequest& request) = 0;
+  // Goes on with the capture a lost camera interrupted, in a file beside the interrupted one, until
+  // the interrupted capture's own end. True also when nothing is left to go on with (the time is up
+  // and the next capture is due), false when it could not start.
+  virtual bool ResumeCapture() = 0;
   virtual bool SaveFrame(const std::string& file) = 0;
   virtual bool AbortCapture() = 0;
 
@@ -27,6 +45,20 @@ class VideoDevice {
   virtual std::string failureText() const = 0;
   // Whether a capture runs and takes frames; one only finishing its file at its limit does not.
   virtual bool capturing() const = 0;
+
+  // What befalls a capture between operations reaches the handlers as the device control's own
+  // events: Event::CaptureFailed, Event::CameraLost, Event::CameraBack. The windowing layer that
+  // holds the control gives the way there; each report comes from the event loop, never from
+  // inside an operation.
+  void reportEventsTo(std::function<void(Event)> raise) { raise_ = std::move(raise); }
+
+ protected:
+  void report(Event event) const {
+    if (raise_) raise_(event);
+  }
+
+ private:
+  std::function<void(Event)> raise_;
 };
 
 }  // namespace vidmora

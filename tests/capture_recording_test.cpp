@@ -171,7 +171,7 @@ TEST_F(RecordingTest, FailedStartsLeaveFilesAloneShowTheFailureAndKeepThePreview
   EXPECT_EQ(ReadFile(existing), "an earlier recording");
   EXPECT_FALSE(view(d).failureShown().empty());
 
-  EXPECT_FALSE(d.StartCapture(false, "d:\\Vidmora\\missing\\(1)x.avi", 66, false, false, false, 1200));
+  EXPECT_FALSE(d.StartCapture({.file = "d:\\Vidmora\\missing\\(1)x.avi", .framePeriodMs = 66, .limitSeconds = 1200}));
   EXPECT_FALSE(fs::exists(home() / "Vidmora" / "missing"));
   EXPECT_TRUE(finished());
   // The failure is written over the picture, and the picture goes on moving.
@@ -203,7 +203,7 @@ TEST_F(RecordingTest, MouseClicksDoNotStopACaptureStartedWithTheProgramsArgument
   EXPECT_TRUE(capturing("(1)a.avi"));
   d.AbortCapture();
   // With the stop-on-click settings a left click ends it.
-  ASSERT_TRUE(d.StartCapture(false, "d:\\Vidmora\\day\\(1)b.avi", 66, false, true, false, -1));
+  ASSERT_TRUE(d.StartCapture({.file = "d:\\Vidmora\\day\\(1)b.avi", .framePeriodMs = 66, .limitSeconds = -1, .leftButtonStops = true}));
   EXPECT_TRUE(capturing("(1)b.avi"));
   QTest::mouseClick(&view(d), Qt::LeftButton);
   EXPECT_FALSE(capturing("(1)b.avi"));

@@ -142,8 +142,7 @@ TEST(CameraCountDialog, WhileADialogIsOpenTheWindowIsLaidOutButTheCaptionHasNotM
   std::vector<std::string> seen;
   TestSystem* system = nullptr;
   TestSystemOptions options;
-  options.devices = [&](QWidget& control) {
-    const int slot = control.objectName().back().digitValue();  // 视频设备1 .. 视频设备4
+  options.devices = [&](QWidget&, int slot) {
     return std::make_unique<DialogWitness>(log, slot, system, seen);
   };
   TestSystem t(options);

@@ -36,7 +36,7 @@ class LogFileTest : public CaptureTest {
     control->setObjectName(QString::fromUtf8("视频设备") + QString::number(slot));
     control->setGeometry(4, 40, 320, 240);
     control->show();
-    auto d = std::make_unique<CameraDevice>(*control, engine());
+    auto d = std::make_unique<CameraDevice>(*control, engine(), slot);
     EXPECT_TRUE(d->SelectSource(1));
     EXPECT_TRUE(d->SetPreview(true, 60));
     EXPECT_TRUE(WaitFor([control] { return control->findChild<CameraView*>()->framesShown() > 0; }));
@@ -113,8 +113,8 @@ TEST_F(LogFileTest, RecordingsAndSnapshotsAreLoggedWithTheirSlotPathFramesAndByt
   ASSERT_TRUE(d->SaveFrame("d:\\Vidmora\\day\\(3)picture.bmp"));
   // A start refused again and again (a plain file where the day folder should be) is said once.
   std::ofstream(home() / "Vidmora" / "blocked") << "not a folder";
-  EXPECT_FALSE(d->StartCapture(false, "d:\\Vidmora\\blocked\\(3)x.avi", 66, false, false, false, 1200));
-  EXPECT_FALSE(d->StartCapture(false, "d:\\Vidmora\\blocked\\(3)x.avi", 66, false, false, false, 1200));
+  EXPECT_FALSE(d->StartCapture({.file = "d:\\Vidmora\\blocked\\(3)x.avi", .framePeriodMs = 66, .limitSeconds = 1200}));
+  EXPECT_FALSE(d->StartCapture({.file = "d:\\Vidmora\\blocked\\(3)x.avi", .framePeriodMs = 66, .limitSeconds = 1200}));
 
   const auto lines = Lines(log());
   const std::string avi = recording("(3)logged.avi").string();

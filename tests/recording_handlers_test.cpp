@@ -296,6 +296,42 @@ TEST_F(RecordingHandlersTest, ARetryThatRecordsReArmsTheRotation) {
   EXPECT_EQ(caption(), "正在录像");
 }
 
+// What a slot's device reports by itself between operations, while the slot records and after
+// Stop: a failure retries within a retry period, a camera back goes on with the interrupted
+// segment (and retries should that fail), a lost camera waits; a stopped slot does nothing.
+TEST_F(RecordingHandlersTest, ADevicesOwnReportsRetryOrResumeOnlyWhileItsSlotRecords) {
+  struct Case {
+    const char* what;
+    Event report;
+    bool stoppedFirst;
+    bool resumeFails;
+    CallLog calls;
+    int period;
+  };
+  const Case cases[] = {
+      {"a failure retries soon", Event::CaptureFailed, false, false, {}, 5000},
+      {"a failure after Stop", Event::CaptureFailed, true, false, {}, 0},
+      {"a camera back resumes", Event::CameraBack, false, false, {"1:ResumeCapture()"}, 1201000},
+      {"a resume that fails retries", Event::CameraBack, false, true, {"1:ResumeCapture()"}, 5000},
+      {"a camera back after Stop", Event::CameraBack, true, false, {}, 0},
+      {"a lost camera waits", Event::CameraLost, false, false, {}, 1201000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    app.click("录像按钮");
+    if (c.stoppedFirst) app.click("停止按钮");
+    app.device(1).fails = c.resumeFails;
+    newCalls();
+
+    app.device(1).reportEvent(c.report);
+
+    EXPECT_EQ(newCalls(), c.calls);
+    EXPECT_EQ(periods(), (std::vector<int>{c.period, 0, 0, 0}));
+    app.device(1).fails = false;
+    app.click("停止按钮");
+  }
+}
+
 // Left running, a timer ticks on its own schedule; restarted, its whole period lies ahead again.
 int Remaining(TestSystem& app, const char* timer) {
   return dynamic_cast<QtTimer*>(app.widget(Window::Main, timer))->remainingTime();

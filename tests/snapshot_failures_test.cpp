@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(Causes, SnapshotFailureTest, ::testing::ValuesIn(kCause
 // picture gives the recording's back, which stays until a capture starts again.
 TEST_F(CaptureTest, ASavedPictureGivesBackTheRecordingFailureItsComplaintCovered) {
   CameraDevice& d = previewing();
-  EXPECT_FALSE(d.StartCapture(false, "d:\\Vidmora\\missing\\(1)a.avi", 66, false, false, false, 1200));
+  EXPECT_FALSE(d.StartCapture({.file = "d:\\Vidmora\\missing\\(1)a.avi", .framePeriodMs = 66, .limitSeconds = 1200}));
   EXPECT_EQ(view(d).failureShown(), kFailureCannotCreate);
 
   EXPECT_FALSE(d.SaveFrame("d:\\Vidmora\\missing\\(1)a.bmp"));

@@ -162,12 +162,6 @@ void QtTimer::setPeriod(int ms) {
   if (ms > 0) timer_.start(ScaledMilliseconds(ms));
 }
 
-void QtTimer::fireOnceAfter(int ms) {
-  QTimer::singleShot(ScaledMilliseconds(ms), Qt::PreciseTimer, this, [this] {
-    if (running()) fire();
-  });
-}
-
 QtVideoArea::QtVideoArea(QWidget* parent) : QWidget(parent) {
   QPalette palette = this->palette();
   palette.setColor(QPalette::Window, QColor(0x30, 0x30, 0x30));  // dark, yet apart from its black frame

@@ -86,8 +86,6 @@ class QtTimer : public QWidget {
   int runningInterval() const { return timer_.isActive() ? timer_.interval() : 0; }  // ms, after time scaling
   int remainingTime() const { return timer_.remainingTime(); }
   void fire() { sink_(Event::Tick, {}); }
-  // One tick of its own after `ms` (scaled), if the timer still runs by then.
-  void fireOnceAfter(int ms);
 
  private:
   QTimer timer_;
@@ -99,15 +97,6 @@ class QtTimer : public QWidget {
 class QtVideoArea : public QWidget {
  public:
   explicit QtVideoArea(QWidget* parent);
-  // The capture behind the area reports a recording that a failure ended before its time (camera
-  // lost, disk full, an encoder's error); the window decides what follows.
-  void setCaptureFailureHandler(std::function<void()> handler) { captureFailed_ = std::move(handler); }
-  void captureEndedByFailure() {
-    if (captureFailed_) captureFailed_();
-  }
-
- private:
-  std::function<void()> captureFailed_;
 };
 
 // The widget of a control of the given kind, at its place and named after it, its events raised

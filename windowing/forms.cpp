@@ -137,6 +137,9 @@ void QtForms::checkBindings() const {
       case Event::RightPress: names(b.window, b.control, "right-press binding", {ControlKind::Label}); break;
       case Event::Feedback: names(b.window, b.control, "feedback binding", {ControlKind::Label}); break;
       case Event::LeftPress: names(b.window, b.control, "left-press binding", {ControlKind::PictureBox}); break;
+      case Event::CaptureFailed:
+      case Event::CameraLost:
+      case Event::CameraBack: names(b.window, b.control, "video device binding", {ControlKind::VideoDevice}); break;
     }
   }
 }
@@ -192,18 +195,11 @@ void QtForms::build(const WindowDescription& d) {
       });
     if (c.kind == ControlKind::Button || c.kind == ControlKind::RadioButton || c.kind == ControlKind::Label)
       setCaptionOf(w, c.name, c.kind == ControlKind::Label && c.text.empty() ? kUntitledLabel : c.text);
-    if (c.kind == ControlKind::VideoDevice) w.devices[std::string(c.name)] = devices_(*control);
-  }
-  // A slot whose recording a failure ended retries within a retry period, as one whose segment
-  // could not start, instead of waiting up to 20 minutes for its next rotation; a stopped slot's
-  // timer does not run, and then nothing follows.
-  for (const CameraSlot& slot : kCameraSlots) {
-    auto* area = dynamic_cast<QtVideoArea*>(w.find(slot.device));
-    QPointer<QtTimer> timer = dynamic_cast<QtTimer*>(w.find(slot.timer));
-    if (area && timer)
-      area->setCaptureFailureHandler([timer] {
-        if (timer) timer->fireOnceAfter(kSegmentRetryPeriodMs);
-      });
+    if (c.kind == ControlKind::VideoDevice) {
+      const CameraSlot* slot = SlotWithDevice(c.name);
+      auto& device = w.devices[std::string(c.name)] = devices_(*control, slot ? slot->number : 0);
+      device->reportEventsTo([this, id, name = c.name](Event e) { raise(id, name, e); });
+    }
   }
   // A nested control may come before its parent in the list.
   for (const ControlDescription& c : d.controls)
@@ -431,7 +427,7 @@ VideoDevice& QtForms::device(Window id, std::string_view videoDevice) {
   // After the end (or for a mistaken name, logged above): a device without a driver, failing every call.
   if (!orphanDevice_) {
     orphanArea_ = std::make_unique<QWidget>();
-    orphanDevice_ = NoDriverDeviceFactory()(*orphanArea_);
+    orphanDevice_ = NoDriverDeviceFactory()(*orphanArea_, 0);
   }
   return *orphanDevice_;
 }

@@ -13,9 +13,8 @@ class NoDriverDevice : public VideoDevice {
   bool ShowFormatDialog() override { return fail("no capture driver bound"); }
   bool ShowCompressionDialog() override { return fail("no capture driver bound"); }
   bool SetPreview(bool, int) override { return fail("no capture driver bound"); }
-  bool StartCapture(bool, const std::string&, int, bool, bool, bool, int) override {
-    return fail("no capture driver bound");
-  }
+  bool StartCapture(const CaptureRequest&) override { return fail("no capture driver bound"); }
+  bool ResumeCapture() override { return fail("no capture driver bound"); }
   bool SaveFrame(const std::string&) override { return fail("no frame to save"); }
   bool AbortCapture() override { return fail("no capture running"); }
   int source() const override { return 0; }
@@ -33,7 +32,7 @@ class NoDriverDevice : public VideoDevice {
 }  // namespace
 
 DeviceFactory NoDriverDeviceFactory() {
-  return [](QWidget&) -> std::unique_ptr<VideoDevice> { return std::make_unique<NoDriverDevice>(); };
+  return [](QWidget&, int) -> std::unique_ptr<VideoDevice> { return std::make_unique<NoDriverDevice>(); };
 }
 
 }  // namespace vidmora

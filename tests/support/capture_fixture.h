@@ -68,7 +68,7 @@ class CaptureTest : public ::testing::Test {
     control->setGeometry(4 + 325 * int(devices_.size() % 2), 40 + 245 * int(devices_.size() / 2), 320, 240);
     control->show();
     controls_.push_back(control);
-    devices_.push_back(synthetic_.devices()(*control));
+    devices_.push_back(synthetic_.devices()(*control, int(devices_.size()) % 4 + 1));
     return static_cast<CameraDevice&>(*devices_.back());
   }
   // The picture of a device, as its control shows it.
@@ -94,7 +94,7 @@ class CaptureTest : public ::testing::Test {
 
   // The program's own arguments, on a file in the day folder.
   static bool Record(CameraDevice& d, const std::string& name, int limitSeconds = 1200) {
-    return d.StartCapture(false, "d:\\Vidmora\\day\\" + name, 66, false, false, false, limitSeconds);
+    return d.StartCapture({.file = "d:\\Vidmora\\day\\" + name, .framePeriodMs = 66, .limitSeconds = limitSeconds});
   }
   fs::path recording(const std::string& name) const { return home() / "Vidmora" / "day" / name; }
 

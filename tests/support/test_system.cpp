@@ -38,11 +38,15 @@ bool RecordingDevice::ShowCompressionDialog() { return record("ShowCompressionDi
 bool RecordingDevice::SetPreview(bool on, int rateMs) {
   return record("SetPreview(" + Flag(on) + "," + std::to_string(rateMs) + ")");
 }
-bool RecordingDevice::StartCapture(bool useDefaults, const std::string& file, int framePeriodMs, bool confirmFirst,
-                                   bool leftButtonStops, bool rightButtonStops, int limitSeconds) {
-  const bool ok = record("StartCapture(" + Flag(useDefaults) + "," + file + "," + std::to_string(framePeriodMs) + "," +
-                         Flag(confirmFirst) + "," + Flag(leftButtonStops) + "," + Flag(rightButtonStops) + "," +
-                         std::to_string(limitSeconds) + ")");
+bool RecordingDevice::StartCapture(const CaptureRequest& r) {
+  const bool ok = record("StartCapture(" + Flag(r.useDefaults) + "," + r.file + "," + std::to_string(r.framePeriodMs) + "," +
+                         Flag(r.confirmFirst) + "," + Flag(r.leftButtonStops) + "," + Flag(r.rightButtonStops) + "," +
+                         std::to_string(r.limitSeconds) + ")");
+  if (ok) capturing_ = true;
+  return ok;
+}
+bool RecordingDevice::ResumeCapture() {
+  const bool ok = record("ResumeCapture()");
   if (ok) capturing_ = true;
   return ok;
 }
@@ -88,8 +92,7 @@ TestSystem::TestSystem(TestSystemOptions options) : savedHome_(qgetenv("HOME")) 
   parts_ = std::make_unique<Parts>(calls, options.hotkeys);
   DeviceFactory devices = options.devices;
   if (!devices) {
-    devices = [this](QWidget& control) -> std::unique_ptr<VideoDevice> {
-      const int slot = control.objectName().right(1).toInt();  // 视频设备N
+    devices = [this](QWidget&, int slot) -> std::unique_ptr<VideoDevice> {
       return std::make_unique<RecordingDevice>(calls, slot);
     };
   }

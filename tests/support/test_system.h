@@ -23,7 +23,7 @@ namespace vidmora::test {
 // Every call made on the recording stand-ins, in order, one text per call:
 //   "1:SelectSource(1)", "2:SetPreview(true,60)", "1:ShowFormatDialog()", "1:ShowCompressionDialog()",
 //   "1:StartCapture(false,d:\Vidmora\2012年12月17日\(1)2012年12月17日19时38分41秒.avi,66,false,false,false,1200)",
-//   "3:SaveFrame(d:\摄像头拍照\...)", "4:AbortCapture()", "OpenUrl(http://...)",
+//   "1:ResumeCapture()", "3:SaveFrame(d:\摄像头拍照\...)", "4:AbortCapture()", "OpenUrl(http://...)",
 //   "RegisterHotkey(2,112)", "UnregisterHotkey(0)".
 // The leading digit is the slot whose device was called.
 using CallLog = std::vector<std::string>;
@@ -38,14 +38,16 @@ class RecordingDevice : public VideoDevice {
   bool ShowFormatDialog() override;
   bool ShowCompressionDialog() override;
   bool SetPreview(bool on, int rateMs) override;
-  bool StartCapture(bool useDefaults, const std::string& file, int framePeriodMs, bool confirmFirst,
-                    bool leftButtonStops, bool rightButtonStops, int limitSeconds) override;
+  bool StartCapture(const CaptureRequest& request) override;
+  bool ResumeCapture() override;
   bool SaveFrame(const std::string& file) override;
   bool AbortCapture() override;
   int source() const override { return source_; }
   std::string failureText() const override { return {}; }
   // Set by a capture the device accepted, cleared by AbortCapture; a refused start leaves it.
   bool capturing() const override { return capturing_; }
+  // What a real device reports by itself (a failure that ended its capture, its camera back).
+  void reportEvent(Event event) { report(event); }
 
  private:
   bool record(std::string call);
