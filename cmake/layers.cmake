@@ -3,8 +3,24 @@
 # that stops the build with the reason. The libraries it must not use (Qt, GStreamer, X11, libjpeg)
 # are not on its include path at all, or shadowed where the system keeps them in /usr/include.
 
-# Project folders, from the bottom up.
-set(VIDMORA_LAYERS system recording controls app os windowing capture main)
+# Project folders, from the bottom up. storage/ (what is on disk: names, AVI files, their repair)
+# needs no platform library, and every layer may use it.
+set(VIDMORA_LAYERS storage system recording controls app os windowing capture main)
+
+# A header's file name says what it holds: two headers of one name in two layers would read alike
+# in an include list and in a search, so the build refuses them.
+set(_all_headers)
+foreach(layer ${VIDMORA_LAYERS})
+  file(GLOB_RECURSE _layer_headers RELATIVE ${CMAKE_SOURCE_DIR} CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${layer}/*.h)
+  list(APPEND _all_headers ${_layer_headers})
+endforeach()
+foreach(header ${_all_headers})
+  get_filename_component(_name ${header} NAME)
+  if(DEFINED _first_${_name})
+    message(FATAL_ERROR "two headers named ${_name}: ${_first_${_name}} and ${header}; give one a name of its own")
+  endif()
+  set(_first_${_name} ${header})
+endforeach()
 
 # Library headers that sit in /usr/include, where every target would find them.
 set(VIDMORA_SYSTEM_WIDE_PLATFORM_HEADERS
@@ -20,8 +36,8 @@ function(vidmora_layer target folder)
   file(REMOVE_RECURSE ${dir})
   set(refused)
   foreach(other ${VIDMORA_LAYERS})
-    if(NOT other STREQUAL folder AND NOT other IN_LIST ARG_ALLOWS)
-      file(GLOB headers RELATIVE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/${other}/*.h)
+    if(NOT other STREQUAL folder AND NOT other IN_LIST ARG_ALLOWS AND NOT other STREQUAL storage)
+      file(GLOB_RECURSE headers RELATIVE ${CMAKE_SOURCE_DIR} CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${other}/*.h)
       list(APPEND refused ${headers})
     endif()
   endforeach()

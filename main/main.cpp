@@ -5,7 +5,7 @@
 #include "app/event_table.h"
 #include "app/window_descriptions.h"
 #include "capture/crash_repair.h"
-#include "capture/device_factory.h"
+#include "capture/camera_devices.h"
 #include "capture/engine.h"
 #include "capture/finish_at_exit.h"
 #include "capture/loop_recording.h"

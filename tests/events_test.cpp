@@ -6,7 +6,7 @@
 #include "app/window_descriptions.h"
 #include "windowing/label_feedback.h"
 #include "os/local_file_system.h"
-#include "windowing/controls.h"
+#include "windowing/qt_widgets.h"
 #include "windowing/forms.h"
 #include "tests/support/test_system.h"
 

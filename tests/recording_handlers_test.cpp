@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "windowing/controls.h"
+#include "windowing/qt_widgets.h"
 #include "tests/support/file_checks.h"
 #include "tests/support/test_system.h"
 

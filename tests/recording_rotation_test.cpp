@@ -19,7 +19,7 @@
 
 #include "system/camera_slots.h"
 #include "capture/view.h"
-#include "windowing/controls.h"
+#include "windowing/qt_widgets.h"
 #include "tests/support/dialog_answers.h"
 #include "tests/support/ffprobe.h"
 #include "tests/support/file_checks.h"

@@ -11,7 +11,7 @@
 #include <memory>
 #include <mutex>
 
-#include "capture/device_factory.h"
+#include "capture/camera_devices.h"
 #include "capture/engine.h"
 #include "capture/synthetic.h"
 #include "capture/view.h"

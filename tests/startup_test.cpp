@@ -7,7 +7,7 @@
 
 #include "app/help_text.h"
 #include "app/web_addresses.h"
-#include "windowing/controls.h"
+#include "windowing/qt_widgets.h"
 #include "windowing/forms.h"
 #include "tests/support/test_system.h"
 

@@ -10,7 +10,7 @@
 
 #include "app/event_table.h"
 #include "app/window_descriptions.h"
-#include "windowing/controls.h"
+#include "windowing/qt_widgets.h"
 #include "windowing/forms.h"
 
 namespace vidmora::test {

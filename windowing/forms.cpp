@@ -11,7 +11,7 @@
 #include <algorithm>
 
 #include "system/camera_slots.h"
-#include "windowing/controls.h"
+#include "windowing/qt_widgets.h"
 #include "os/stay_on_top.h"
 #include "os/log_categories.h"
 #include "windowing/window_frame.h"

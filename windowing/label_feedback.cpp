@@ -3,7 +3,7 @@
 #include <QWidget>
 
 #include "windowing/label_feedback.h"
-#include "windowing/controls.h"
+#include "windowing/qt_widgets.h"
 
 namespace vidmora {
 

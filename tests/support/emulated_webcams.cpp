@@ -9,7 +9,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "capture/device_factory.h"
+#include "capture/camera_devices.h"
 #include "capture/view.h"
 #include "tests/support/file_checks.h"
 

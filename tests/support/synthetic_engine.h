@@ -2,7 +2,7 @@
 // A capture engine on synthetic cameras only, which a test can pull out and plug in again.
 #include <memory>
 
-#include "capture/device_factory.h"
+#include "capture/camera_devices.h"
 #include "capture/engine.h"
 #include "capture/synthetic.h"
 

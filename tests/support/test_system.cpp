@@ -10,7 +10,7 @@
 #include "app/window_descriptions.h"
 #include "system/camera_slots.h"
 #include "os/local_file_system.h"
-#include "windowing/controls.h"
+#include "windowing/qt_widgets.h"
 #include "windowing/forms.h"
 
 namespace vidmora::test {

@@ -1,4 +1,4 @@
-#include "windowing/controls.h"
+#include "windowing/qt_widgets.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "capture/device_factory.h"
+#include "capture/camera_devices.h"
 
 #include "capture/device.h"
 
