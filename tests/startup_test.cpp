@@ -126,8 +126,8 @@ TEST(Closing, EscOrTheCloseButtonInMainEndsTheProgramWithCodeZero) {
   for (bool byEsc : {true, false}) {
     SCOPED_TRACE(byEsc ? "Esc" : "close button");
     CallLog devices;
-    TestSystem system({.devices = [&devices](QWidget& control) -> std::unique_ptr<VideoDevice> {
-      return std::make_unique<NotingDevice>(devices, control.objectName().right(1).toInt());
+    TestSystem system({.devices = [&devices](QWidget&, int slot) -> std::unique_ptr<VideoDevice> {
+      return std::make_unique<NotingDevice>(devices, slot);
     }});
     system.start();
     QWidget* main = system.widget(Window::Main, "");
