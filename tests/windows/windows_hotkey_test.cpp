@@ -9,8 +9,8 @@
 #include <thread>
 #include <vector>
 
-#include "os/hotkey_platform_windows.h"
-#include "os/hotkey_service.h"
+#include "os/desktop/hotkeys/hotkey_platform_windows.h"
+#include "os/desktop/hotkeys/hotkey_service.h"
 #include "tests/windows/service_log_lines.h"
 
 namespace vidmora::test {
