@@ -7,7 +7,7 @@
 
 #include "os/files/native_path.h"
 #include "os/log/service_log.h"
-#include "os/text/wide_text_windows.h"
+#include "os/win32/wide_text_windows.h"
 
 namespace vidmora {
 // The shell's "open" verb: a web address goes to the default browser, a folder to Explorer.

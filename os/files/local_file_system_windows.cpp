@@ -4,7 +4,7 @@
 
 #include "os/files/native_path.h"
 #include "os/log/service_log.h"
-#include "os/text/wide_text_windows.h"
+#include "os/win32/wide_text_windows.h"
 
 namespace vidmora {
 namespace {

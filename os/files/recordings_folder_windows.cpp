@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "os/text/wide_text_windows.h"
+#include "os/win32/wide_text_windows.h"
 
 namespace vidmora {
 namespace {

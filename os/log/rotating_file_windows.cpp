@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "os/log/rotating_file_io.h"
-#include "os/text/wide_text_windows.h"
+#include "os/win32/wide_text_windows.h"
 
 namespace vidmora::rotating_file_io {
 

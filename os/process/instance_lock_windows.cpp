@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "os/log/service_log.h"
-#include "os/text/wide_text_windows.h"
+#include "os/win32/wide_text_windows.h"
 
 namespace vidmora {
 

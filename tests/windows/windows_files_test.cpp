@@ -12,7 +12,7 @@
 
 #include "os/files/file_io.h"
 #include "os/files/native_path.h"
-#include "os/text/wide_text_windows.h"
+#include "os/win32/wide_text_windows.h"
 #include "tests/windows/service_log_lines.h"
 
 namespace vidmora::test {

@@ -8,7 +8,7 @@
 
 #include "os/process/instance_lock.h"
 #include "os/files/user_folders.h"
-#include "os/text/wide_text_windows.h"
+#include "os/win32/wide_text_windows.h"
 
 namespace vidmora::test {
 namespace {

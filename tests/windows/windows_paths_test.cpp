@@ -11,7 +11,7 @@
 
 #include "os/files/local_file_system.h"
 #include "os/files/native_path.h"
-#include "os/text/wide_text_windows.h"
+#include "os/win32/wide_text_windows.h"
 #include "recording/capture_file_name.h"
 #include "recording/capture_folders.h"
 #include "tests/windows/service_log_lines.h"

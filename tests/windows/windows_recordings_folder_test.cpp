@@ -10,7 +10,7 @@
 
 #include "os/files/native_path.h"
 #include "os/files/recordings_folder.h"
-#include "os/text/wide_text_windows.h"
+#include "os/win32/wide_text_windows.h"
 
 namespace vidmora::test {
 namespace {

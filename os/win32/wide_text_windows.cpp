@@ -1,4 +1,4 @@
-#include "os/text/wide_text_windows.h"
+#include "os/win32/wide_text_windows.h"
 
 #include <windows.h>
 
