@@ -36,7 +36,7 @@ std::filesystem::path NativePath(std::string_view programPath) {
   std::string path(programPath);
   for (char& c : path)
     if (c == '\\') c = '/';
-  if (path.size() >= 2 && (path[0] == 'd' || path[0] == 'D') && path[1] == ':') path = HomeDirectory() + path.substr(2);
+  if (IsProgramPath(path)) path = HomeDirectory() + path.substr(2);
   return std::filesystem::path(path);
 }
 

@@ -58,7 +58,7 @@ std::filesystem::path NativePath(std::string_view programPath) {
   std::wstring path = Wide(programPath);
   for (wchar_t& c : path)
     if (c == L'/') c = L'\\';
-  if (path.size() >= 2 && (path[0] == L'd' || path[0] == L'D') && path[1] == L':') {
+  if (IsProgramPath(programPath)) {
     std::wstring rest = path.substr(2);
     std::wstring root = DriveD();
     // "d:" alone and "d:\" are the root; a profile folder is joined with one separator.

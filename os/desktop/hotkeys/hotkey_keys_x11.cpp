@@ -3,7 +3,7 @@
 #include <X11/X.h>
 #include <X11/keysym.h>
 
-#include "os/desktop/hotkeys/hotkey_platform.h"
+#include "os/desktop/hotkeys/hotkey_grabs.h"
 
 namespace vidmora {
 

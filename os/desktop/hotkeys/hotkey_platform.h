@@ -1,14 +1,11 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <vector>
+
+#include "os/desktop/hotkeys/hotkey_grabs.h"
 
 namespace vidmora {
-
-// Modifier bits of a hotkey registration, as the desktop takes them.
-inline constexpr int kModAlt = 1;
-inline constexpr int kModControl = 2;
-inline constexpr int kModShift = 4;
-inline constexpr int kModWin = 8;
 
 // Receives the hotkey messages that reach the window it is installed on.
 class HotkeyFilter {
@@ -19,25 +16,43 @@ class HotkeyFilter {
   virtual void OnHotkeyMessage(int id) = 0;
 };
 
-// What the desktop offers the hotkey service: system-wide key registrations, a hook on one
-// window's hotkey messages, and the synchronous feedback message to a label.
-class HotkeyPlatform {
- public:
-  virtual ~HotkeyPlatform() = default;
-  // Refused when the combination is taken, by this program under another id or by anyone else,
-  // or when the desktop cannot express it.
-  virtual bool Register(std::uintptr_t window, int id, int modifierBits, int key) = 0;
-  virtual bool Unregister(std::uintptr_t window, int id) = 0;
-  // The id under which this program holds the combination for `window`; 0 when it holds none.
-  virtual int HeldId(std::uintptr_t window, int modifierBits, int key) const = 0;
-  // From now on the hotkey messages of `window` pass through `filter` first.
-  virtual void InstallFilter(std::uintptr_t window, HotkeyFilter& filter) = 0;
-  virtual void RemoveFilter() = 0;
-  virtual void SendFeedback(std::uintptr_t label, long a, long b) = 0;
-};
-
 // Delivers a hotkey press to the label that asked for it: the windowing layer's feedback message.
 using LabelFeedbackSender = bool (*)(std::uintptr_t label, long a, long b);
+
+// What the desktop offers the hotkey service: system-wide key registrations, a hook on one
+// window's hotkey messages, and the synchronous feedback message to a label. The same on every
+// desktop over that desktop's key grabs; the registrations still held are given back at the end.
+class HotkeyPlatform : private HotkeyPresses {
+ public:
+  HotkeyPlatform(std::unique_ptr<HotkeyGrabs> grabs, LabelFeedbackSender sendFeedback);
+  ~HotkeyPlatform() override;
+  HotkeyPlatform(const HotkeyPlatform&) = delete;
+  HotkeyPlatform& operator=(const HotkeyPlatform&) = delete;
+
+  // Refused when the combination is taken, by this program under another id or by anyone else,
+  // or when the desktop cannot express it.
+  bool Register(std::uintptr_t window, int id, int modifierBits, int key);
+  bool Unregister(std::uintptr_t window, int id);
+  // The id under which this program holds the combination for `window`; 0 when it holds none.
+  int HeldId(std::uintptr_t window, int modifierBits, int key) const;
+  // From now on the hotkey messages of `window` pass through `filter` first.
+  void InstallFilter(std::uintptr_t window, HotkeyFilter& filter);
+  void RemoveFilter();
+  void SendFeedback(std::uintptr_t label, long a, long b);
+
+ private:
+  void OnHotkeyPress(std::uintptr_t window, int id) override;
+
+  struct Registration {
+    std::uintptr_t window;
+    int id, modifierBits, key;
+  };
+  std::unique_ptr<HotkeyGrabs> grabs_;
+  std::vector<Registration> registrations_;
+  std::uintptr_t filterWindow_ = 0;
+  HotkeyFilter* filter_ = nullptr;
+  LabelFeedbackSender sendFeedback_;
+};
 
 // This desktop's hotkey platform (X11 on Linux).
 std::unique_ptr<HotkeyPlatform> CreateHotkeyPlatform(LabelFeedbackSender sendFeedback);

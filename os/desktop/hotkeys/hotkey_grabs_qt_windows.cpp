@@ -2,19 +2,18 @@
 #include <QCoreApplication>
 #include <windows.h>
 
-#include "os/desktop/hotkeys/hotkey_platform_windows.h"
+#include "os/desktop/hotkeys/hotkey_grabs_windows.h"
+#include "os/desktop/hotkeys/hotkey_platform.h"
 
 namespace vidmora {
 namespace {
 
 // WM_HOTKEY is posted to the thread that registered, with the window's handle: Qt's event
 // dispatcher shows every message it takes from the queue to its native event filters first.
-class QtWin32HotkeyPlatform : public Win32HotkeyPlatform, private QAbstractNativeEventFilter {
+class QtWin32HotkeyGrabs : public Win32HotkeyGrabs, private QAbstractNativeEventFilter {
  public:
-  explicit QtWin32HotkeyPlatform(LabelFeedbackSender sendFeedback) : Win32HotkeyPlatform(sendFeedback) {
-    QCoreApplication::instance()->installNativeEventFilter(this);
-  }
-  ~QtWin32HotkeyPlatform() override {
+  QtWin32HotkeyGrabs() { QCoreApplication::instance()->installNativeEventFilter(this); }
+  ~QtWin32HotkeyGrabs() override {
     if (QCoreApplication::instance()) QCoreApplication::instance()->removeNativeEventFilter(this);
   }
 
@@ -30,7 +29,7 @@ class QtWin32HotkeyPlatform : public Win32HotkeyPlatform, private QAbstractNativ
 }  // namespace
 
 std::unique_ptr<HotkeyPlatform> CreateHotkeyPlatform(LabelFeedbackSender sendFeedback) {
-  return std::make_unique<QtWin32HotkeyPlatform>(sendFeedback);
+  return std::make_unique<HotkeyPlatform>(std::make_unique<QtWin32HotkeyGrabs>(), sendFeedback);
 }
 
 }  // namespace vidmora

@@ -80,45 +80,38 @@ constexpr unsigned kModifierMasks = ShiftMask | LockMask | ControlMask | Mod1Mas
 
 // Hotkeys as passive key grabs on the X root window, through Qt's own X connection. A grab that
 // another client holds is refused on the spot (the server's BadAccess, caught after a sync), so
-// Register answers truthfully. Each combination is grabbed with and without Caps Lock and Num
-// Lock, so the hotkey works with either on. Off X11 (Qt's offscreen platform) every registration
-// is refused. Grabs are released when the object ends.
-class X11HotkeyPlatform : public HotkeyPlatform, private QAbstractNativeEventFilter {
+// Grab answers truthfully. Each combination is grabbed with and without Caps Lock and Num Lock, so
+// the hotkey works with either on. Off X11 (Qt's offscreen platform) every grab is refused.
+class X11HotkeyGrabs : public HotkeyGrabs, private QAbstractNativeEventFilter {
  public:
-  explicit X11HotkeyPlatform(LabelFeedbackSender sendFeedback);
-  ~X11HotkeyPlatform() override;
-  X11HotkeyPlatform(const X11HotkeyPlatform&) = delete;
-  X11HotkeyPlatform& operator=(const X11HotkeyPlatform&) = delete;
+  X11HotkeyGrabs();
+  ~X11HotkeyGrabs() override;
+  X11HotkeyGrabs(const X11HotkeyGrabs&) = delete;
+  X11HotkeyGrabs& operator=(const X11HotkeyGrabs&) = delete;
 
-  bool Register(std::uintptr_t window, int id, int modifierBits, int key) override;
-  bool Unregister(std::uintptr_t window, int id) override;
-  int HeldId(std::uintptr_t window, int modifierBits, int key) const override;
-  void InstallFilter(std::uintptr_t window, HotkeyFilter& filter) override;
-  void RemoveFilter() override;
-  void SendFeedback(std::uintptr_t label, long a, long b) override;
+  bool Grab(std::uintptr_t window, int id, int modifierBits, int key) override;
+  bool Ungrab(std::uintptr_t window, int id) override;
+  void Hook(HotkeyPresses* presses) override { presses_ = presses; }
 
  private:
-  struct Grab {
+  struct KeyGrab {
     std::uintptr_t window;
-    int id, modifierBits, key;
+    int id;
     unsigned keycode, mask;
     std::vector<unsigned> variants;  // mask with each combination of Caps Lock and Num Lock
   };
 
   bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
   std::vector<unsigned> lockVariants(unsigned mask) const;
-  void ungrab(const Grab&);
+  void ungrab(const KeyGrab&);
 
   Display* display_ = nullptr;
   unsigned long root_ = 0;
-  std::vector<Grab> grabs_;
-  std::uintptr_t filterWindow_ = 0;
-  HotkeyFilter* filter_ = nullptr;
-  LabelFeedbackSender sendFeedback_;
+  std::vector<KeyGrab> grabs_;
+  HotkeyPresses* presses_ = nullptr;
 };
 
-X11HotkeyPlatform::X11HotkeyPlatform(LabelFeedbackSender sendFeedback)
-    : display_(QtDisplay()), sendFeedback_(sendFeedback) {
+X11HotkeyGrabs::X11HotkeyGrabs() : display_(QtDisplay()) {
   if (!display_) {
     qCWarning(lcHotkey) << "no X display: global hotkeys cannot be registered on the"
                         << QGuiApplication::platformName() << "platform";
@@ -128,13 +121,12 @@ X11HotkeyPlatform::X11HotkeyPlatform(LabelFeedbackSender sendFeedback)
   qGuiApp->installNativeEventFilter(this);
 }
 
-X11HotkeyPlatform::~X11HotkeyPlatform() {
-  if (!display_) return;
-  for (const Grab& grab : grabs_) ungrab(grab);
-  XSync(display_, False);
+// The grabs still held were given back by the platform above: the server has them all before the end.
+X11HotkeyGrabs::~X11HotkeyGrabs() {
+  if (display_) XSync(display_, False);
 }
 
-bool X11HotkeyPlatform::Register(std::uintptr_t window, int id, int modifierBits, int key) {
+bool X11HotkeyGrabs::Grab(std::uintptr_t window, int id, int modifierBits, int key) {
   if (!display_) return false;
   const unsigned long keysym = KeysymForVirtualKey(key);
   const std::optional<unsigned> mask = X11ModifierMask(modifierBits);
@@ -147,13 +139,13 @@ bool X11HotkeyPlatform::Register(std::uintptr_t window, int id, int modifierBits
   // The X server lets a client grab its own combination again, so our own registrations are
   // refused here.
   const bool ours = std::any_of(grabs_.begin(), grabs_.end(),
-                                [&](const Grab& g) { return g.keycode == keycode && g.mask == *mask; });
+                                [&](const KeyGrab& g) { return g.keycode == keycode && g.mask == *mask; });
   if (ours) {
     qCDebug(lcHotkey) << "hotkey" << id << "refused: this program holds the combination already";
     return false;
   }
 
-  Grab grab{window, id, modifierBits, key, keycode, *mask, lockVariants(*mask)};
+  KeyGrab grab{window, id, keycode, *mask, lockVariants(*mask)};
   ErrorTrap trap(display_);
   // Not owner_events: the press is reported on the root window even while one of our windows has the focus.
   for (unsigned variant : grab.variants)
@@ -171,9 +163,9 @@ bool X11HotkeyPlatform::Register(std::uintptr_t window, int id, int modifierBits
   return true;
 }
 
-bool X11HotkeyPlatform::Unregister(std::uintptr_t window, int id) {
+bool X11HotkeyGrabs::Ungrab(std::uintptr_t window, int id) {
   const auto it = std::find_if(grabs_.begin(), grabs_.end(),
-                               [&](const Grab& g) { return g.window == window && g.id == id; });
+                               [&](const KeyGrab& g) { return g.window == window && g.id == id; });
   if (it == grabs_.end()) return false;
   ungrab(*it);
   XFlush(display_);
@@ -181,25 +173,7 @@ bool X11HotkeyPlatform::Unregister(std::uintptr_t window, int id) {
   return true;
 }
 
-int X11HotkeyPlatform::HeldId(std::uintptr_t window, int modifierBits, int key) const {
-  for (const Grab& g : grabs_)
-    if (g.window == window && g.modifierBits == modifierBits && g.key == key) return g.id;
-  return 0;
-}
-
-void X11HotkeyPlatform::InstallFilter(std::uintptr_t window, HotkeyFilter& filter) {
-  filterWindow_ = window;
-  filter_ = &filter;
-}
-
-void X11HotkeyPlatform::RemoveFilter() {
-  filterWindow_ = 0;
-  filter_ = nullptr;
-}
-
-void X11HotkeyPlatform::SendFeedback(std::uintptr_t label, long a, long b) { sendFeedback_(label, a, b); }
-
-std::vector<unsigned> X11HotkeyPlatform::lockVariants(unsigned mask) const {
+std::vector<unsigned> X11HotkeyGrabs::lockVariants(unsigned mask) const {
   const unsigned numLock = NumLockMask(display_);
   std::vector<unsigned> variants{mask, mask | LockMask};
   if (numLock && numLock != LockMask) {
@@ -209,29 +183,29 @@ std::vector<unsigned> X11HotkeyPlatform::lockVariants(unsigned mask) const {
   return variants;
 }
 
-void X11HotkeyPlatform::ungrab(const Grab& grab) {
+void X11HotkeyGrabs::ungrab(const KeyGrab& grab) {
   for (unsigned variant : grab.variants) XUngrabKey(display_, int(grab.keycode), variant, root_);
 }
 
 // A grabbed combination arrives as a key press on the root window. It goes on to Qt afterwards
 // (which has no window for it), as a hotkey message goes on to its window.
-bool X11HotkeyPlatform::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
+bool X11HotkeyGrabs::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
   if (eventType != "xcb_generic_event_t") return false;
   const auto* event = static_cast<const xcb_generic_event_t*>(message);
   if ((event->response_type & 0x7f) != XCB_KEY_PRESS) return false;
   const auto* press = static_cast<const xcb_key_press_event_t*>(message);
   if (press->root != root_ || press->event != root_) return false;
   const unsigned state = press->state & kModifierMasks;
-  const auto grab = std::find_if(grabs_.begin(), grabs_.end(), [&](const Grab& g) {
+  const auto grab = std::find_if(grabs_.begin(), grabs_.end(), [&](const KeyGrab& g) {
     return g.keycode == press->detail && std::find(g.variants.begin(), g.variants.end(), state) != g.variants.end();
   });
-  // The filter may register and unregister again, so nothing of grabs_ is used after it.
-  if (grab != grabs_.end() && filter_ && grab->window == filterWindow_) filter_->OnHotkeyMessage(grab->id);
+  // The press may register and unregister again, so nothing of grabs_ is used after it.
+  if (grab != grabs_.end() && presses_) presses_->OnHotkeyPress(grab->window, grab->id);
   return false;
 }
 
 std::unique_ptr<HotkeyPlatform> CreateHotkeyPlatform(LabelFeedbackSender sendFeedback) {
-  return std::make_unique<X11HotkeyPlatform>(sendFeedback);
+  return std::make_unique<HotkeyPlatform>(std::make_unique<X11HotkeyGrabs>(), sendFeedback);
 }
 
 }  // namespace vidmora
