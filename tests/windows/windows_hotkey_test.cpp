@@ -46,7 +46,7 @@ HWND MakeWindow() {
                          GetModuleHandleW(nullptr), nullptr);
 }
 
-// The thread's message loop, as Qt's dispatcher runs it: each message goes past the platform first.
+// The thread's message loop, as Qt's dispatcher runs it: each message goes past the hotkey grabs first.
 // Runs until `done` holds or the deadline passes; true when it held.
 bool PumpUntil(Win32HotkeyGrabs& grabs, const std::function<bool()>& done, DWORD timeoutMs = 10000) {
   const ULONGLONG deadline = GetTickCount64() + timeoutMs;
