@@ -24,7 +24,10 @@
 #include "capture/engine.h"
 #include "capture/view.h"
 // The heap as the program sets it up; older versions, built with this driver for "before", had none.
-#if __has_include("os/heap_arenas.h")
+#if __has_include("os/process/heap_arenas.h")
+#include "os/process/heap_arenas.h"
+#define VIDMORA_HEAP_AS_THE_PROGRAM() vidmora::LimitHeapArenas()
+#elif __has_include("os/heap_arenas.h")  // before os/ had its folders
 #include "os/heap_arenas.h"
 #define VIDMORA_HEAP_AS_THE_PROGRAM() vidmora::LimitHeapArenas()
 #else

@@ -14,8 +14,8 @@
 #include <QImageWriter>
 
 #include "capture/gst_holders.h"
-#include "os/log_categories.h"
-#include "os/file_io.h"
+#include "os/log/log_categories.h"
+#include "os/files/file_io.h"
 
 namespace vidmora {
 

@@ -13,7 +13,7 @@
 #include "capture/avi_fourcc.h"
 #include "capture/avi_repair.h"
 #include "capture/recording_journal.h"
-#include "os/log_categories.h"
+#include "os/log/log_categories.h"
 
 namespace vidmora {
 

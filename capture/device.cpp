@@ -13,9 +13,9 @@
 #include "capture/feed.h"
 #include "capture/recording.h"
 #include "capture/view.h"
-#include "os/log_categories.h"
-#include "os/native_path.h"
-#include "os/time_scale.h"
+#include "os/log/log_categories.h"
+#include "os/files/native_path.h"
+#include "os/process/time_scale.h"
 
 #include <gst/gst.h>
 

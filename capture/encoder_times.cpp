@@ -5,7 +5,7 @@
 #include <mutex>
 
 #include "capture/gst_holders.h"
-#include "os/log_categories.h"
+#include "os/log/log_categories.h"
 
 namespace vidmora {
 

@@ -3,7 +3,7 @@
 #include "capture/gst_init.h"
 #include "capture/machine_cameras.h"
 #include "capture/synthetic.h"
-#include "os/log_categories.h"
+#include "os/log/log_categories.h"
 
 namespace vidmora {
 

@@ -10,7 +10,7 @@
 
 #include "capture/gst_init.h"
 #include "capture/gst_log.h"
-#include "os/log_categories.h"
+#include "os/log/log_categories.h"
 
 namespace vidmora {
 

@@ -1,7 +1,7 @@
 #include "capture/gst_log.h"
 
 #include "capture/gst_holders.h"
-#include "os/log_categories.h"
+#include "os/log/log_categories.h"
 
 namespace vidmora {
 

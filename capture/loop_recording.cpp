@@ -4,8 +4,8 @@
 
 #include "capture/disk_reserve.h"
 #include "capture/engine.h"
-#include "os/log_categories.h"
-#include "os/time_scale.h"
+#include "os/log/log_categories.h"
+#include "os/process/time_scale.h"
 
 namespace vidmora {
 

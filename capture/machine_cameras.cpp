@@ -7,7 +7,7 @@
 #include "capture/camera_microphone.h"
 #include "capture/gst_init.h"
 #include "capture/video_nodes.h"
-#include "os/log_categories.h"
+#include "os/log/log_categories.h"
 
 namespace vidmora {
 

@@ -15,10 +15,10 @@
 #include "capture/feed.h"
 #include "capture/gst_init.h"
 #include "capture/gst_log.h"
-#include "os/log_categories.h"
+#include "os/log/log_categories.h"
 #include "capture/recording_pipeline.h"
 #include "capture/running_recordings.h"
-#include "os/file_io.h"
+#include "os/files/file_io.h"
 
 namespace vidmora {
 

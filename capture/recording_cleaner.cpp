@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "capture/recording_journal.h"
-#include "os/log_categories.h"
+#include "os/log/log_categories.h"
 
 namespace vidmora {
 namespace {

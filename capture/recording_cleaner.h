@@ -7,7 +7,7 @@
 #include <optional>
 #include <thread>
 
-#include "os/recordings_folder.h"
+#include "os/files/recordings_folder.h"
 #include "recording/recording_retention.h"
 
 namespace vidmora {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "capture/gst_holders.h"
-#include "os/log_categories.h"
+#include "os/log/log_categories.h"
 
 namespace vidmora {
 

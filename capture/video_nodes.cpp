@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string>
 
-#include "os/log_categories.h"
+#include "os/log/log_categories.h"
 
 namespace vidmora {
 

@@ -6,7 +6,7 @@
 
 #include "capture/failures.h"
 #include "capture/feed.h"
-#include "os/log_categories.h"
+#include "os/log/log_categories.h"
 
 namespace vidmora {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "windowing/label_feedback.h"
-#include "os/desktop_hotkeys.h"
+#include "os/desktop/hotkeys/desktop_hotkeys.h"
 #include "tests/support/test_system.h"
 
 namespace vidmora::test {

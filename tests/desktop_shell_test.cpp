@@ -6,7 +6,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "os/desktop_shell.h"
+#include "os/desktop/desktop_shell.h"
 #include "tests/support/log_capture.h"
 
 namespace vidmora::test {

@@ -5,7 +5,7 @@
 
 #include "app/window_descriptions.h"
 #include "windowing/label_feedback.h"
-#include "os/local_file_system.h"
+#include "os/files/local_file_system.h"
 #include "windowing/qt_widgets.h"
 #include "windowing/forms.h"
 #include "tests/support/test_system.h"

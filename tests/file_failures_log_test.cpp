@@ -5,8 +5,8 @@
 #include <cerrno>
 #include <gtest/gtest.h>
 
-#include "os/file_io.h"
-#include "os/local_file_system.h"
+#include "os/files/file_io.h"
+#include "os/files/local_file_system.h"
 #include "tests/support/log_capture.h"
 
 namespace vidmora::test {

@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-#include "os/desktop_hotkeys.h"
+#include "os/desktop/hotkeys/desktop_hotkeys.h"
 #include "windowing/label_feedback.h"
 #include "tests/support/test_system.h"
 #include "tests/support/window_manager_sync.h"

@@ -4,8 +4,8 @@
 #include <X11/X.h>
 #include <X11/keysym.h>
 
-#include "os/hotkey_service.h"
-#include "os/hotkey_keys_x11.h"
+#include "os/desktop/hotkeys/hotkey_service.h"
+#include "os/desktop/hotkeys/hotkey_keys_x11.h"
 
 namespace vidmora::test {
 namespace {

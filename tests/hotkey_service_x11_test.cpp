@@ -2,7 +2,7 @@
 #include <QGuiApplication>
 #include <gtest/gtest.h>
 
-#include "os/desktop_hotkeys.h"
+#include "os/desktop/hotkeys/desktop_hotkeys.h"
 #include "windowing/label_feedback.h"
 #include "tests/support/log_capture.h"
 

@@ -5,9 +5,9 @@
 
 #include <fstream>
 
-#include "os/log_categories.h"
-#include "os/log_file.h"
-#include "os/rotating_file.h"
+#include "os/log/log_categories.h"
+#include "os/log/log_file.h"
+#include "os/log/rotating_file.h"
 #include "tests/support/capture_fixture.h"
 #include "tests/support/log_capture.h"
 

@@ -31,7 +31,7 @@
 
 #include "capture/failures.h"
 #include "capture/loop_recording.h"
-#include "os/user_folders.h"
+#include "os/files/user_folders.h"
 #include "recording/recording_retention.h"
 #include "system/camera_slots.h"
 #include "tests/support/dialog_answers.h"

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "os/native_path.h"
+#include "os/files/native_path.h"
 
 namespace vidmora::test {
 namespace {

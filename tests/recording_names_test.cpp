@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "os/local_file_system.h"
+#include "os/files/local_file_system.h"
 #include "recording/capture_file_name.h"
 #include "recording/capture_folders.h"
 #include "recording/date_text.h"

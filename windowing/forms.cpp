@@ -12,8 +12,8 @@
 
 #include "system/camera_slots.h"
 #include "windowing/qt_widgets.h"
-#include "os/stay_on_top.h"
-#include "os/log_categories.h"
+#include "os/desktop/stay_on_top.h"
+#include "os/log/log_categories.h"
 #include "windowing/window_frame.h"
 
 namespace vidmora {

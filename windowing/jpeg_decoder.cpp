@@ -8,7 +8,7 @@
 
 #include <QString>
 
-#include "os/log_categories.h"
+#include "os/log/log_categories.h"
 
 namespace vidmora {
 namespace {

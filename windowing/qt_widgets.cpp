@@ -13,8 +13,8 @@
 
 #include "windowing/jpeg_decoder.h"
 #include "windowing/label_feedback.h"
-#include "os/time_scale.h"
-#include "os/window_title.h"
+#include "os/process/time_scale.h"
+#include "os/desktop/window_title.h"
 
 namespace vidmora {
 

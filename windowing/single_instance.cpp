@@ -5,8 +5,8 @@
 #include <QLocalSocket>
 #include <QThread>
 
-#include "os/log_categories.h"
-#include "os/user_folders.h"
+#include "os/log/log_categories.h"
+#include "os/files/user_folders.h"
 
 namespace vidmora {
 namespace {

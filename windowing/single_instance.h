@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-#include "os/instance_lock.h"
+#include "os/process/instance_lock.h"
 
 class QLocalServer;
 

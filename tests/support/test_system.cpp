@@ -9,7 +9,7 @@
 #include "app/event_table.h"
 #include "app/window_descriptions.h"
 #include "system/camera_slots.h"
-#include "os/local_file_system.h"
+#include "os/files/local_file_system.h"
 #include "windowing/qt_widgets.h"
 #include "windowing/forms.h"
 

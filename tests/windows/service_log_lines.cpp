@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <mutex>
 
-#include "os/service_log.h"
+#include "os/log/service_log.h"
 
 namespace vidmora {
 namespace {

@@ -10,9 +10,9 @@
 #include <fstream>
 #include <string>
 
-#include "os/file_io.h"
-#include "os/native_path.h"
-#include "os/wide_text_windows.h"
+#include "os/files/file_io.h"
+#include "os/files/native_path.h"
+#include "os/win32/wide_text_windows.h"
 #include "tests/windows/service_log_lines.h"
 
 namespace vidmora::test {

@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <thread>
 #include <vector>
 
-#include "os/hotkey_platform_windows.h"
-#include "os/hotkey_service.h"
+#include "os/desktop/hotkeys/hotkey_grabs_windows.h"
+#include "os/desktop/hotkeys/hotkey_platform.h"
+#include "os/desktop/hotkeys/hotkey_service.h"
 #include "tests/windows/service_log_lines.h"
 
 namespace vidmora::test {
@@ -44,9 +46,9 @@ HWND MakeWindow() {
                          GetModuleHandleW(nullptr), nullptr);
 }
 
-// The thread's message loop, as Qt's dispatcher runs it: each message goes past the platform first.
+// The thread's message loop, as Qt's dispatcher runs it: each message goes past the hotkey grabs first.
 // Runs until `done` holds or the deadline passes; true when it held.
-bool PumpUntil(Win32HotkeyPlatform& platform, const std::function<bool()>& done, DWORD timeoutMs = 10000) {
+bool PumpUntil(Win32HotkeyGrabs& grabs, const std::function<bool()>& done, DWORD timeoutMs = 10000) {
   const ULONGLONG deadline = GetTickCount64() + timeoutMs;
   while (!done()) {
     const ULONGLONG now = GetTickCount64();
@@ -54,7 +56,7 @@ bool PumpUntil(Win32HotkeyPlatform& platform, const std::function<bool()>& done,
     MsgWaitForMultipleObjects(0, nullptr, FALSE, DWORD(deadline - now), QS_ALLINPUT);
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      platform.OnMessage(reinterpret_cast<std::uintptr_t>(msg.hwnd), msg.message, msg.wParam);
+      grabs.OnMessage(reinterpret_cast<std::uintptr_t>(msg.hwnd), msg.message, msg.wParam);
       DispatchMessageW(&msg);
     }
   }
@@ -101,7 +103,9 @@ class Hotkey : public ::testing::Test {
   std::uintptr_t w() const { return reinterpret_cast<std::uintptr_t>(window); }
 
   HWND window = MakeWindow();
-  Win32HotkeyPlatform platform{&RecordFeedback};
+  std::unique_ptr<Win32HotkeyGrabs> ownGrabs = std::make_unique<Win32HotkeyGrabs>();
+  Win32HotkeyGrabs& grabs = *ownGrabs;  // the platform owns them; the message loop hands them messages
+  HotkeyPlatform platform{std::move(ownGrabs), &RecordFeedback};
   HotkeyService service{platform};
 };
 
@@ -134,7 +138,7 @@ TEST_F(Hotkey, IdsCountEveryRegistrationAndTheFirstSurvivesARefusedSecond) {
   service.UnregisterHotkey(w(), 0);
   EXPECT_TRUE(service.filterInstalled());
   PostMessageW(window, WM_HOTKEY, 33001, MAKELPARAM(MOD_SHIFT, VK_F1));
-  ASSERT_TRUE(PumpUntil(platform, [] { return !feedbacks.empty(); }));
+  ASSERT_TRUE(PumpUntil(grabs, [] { return !feedbacks.empty(); }));
   EXPECT_EQ(feedbacks, (std::vector<Feedback>{{kLabel, 33001, 0}}));
 
   EXPECT_TRUE(service.UnregisterHotkey(w(), 33003));
@@ -205,7 +209,7 @@ TEST_F(Hotkey, AKeyPressOfTheCombinationReachesTheLatestCallersLabel) {
     keys[i].ki.dwFlags = sequence[i][1];
   }
   ASSERT_EQ(SendInput(4, keys, sizeof(INPUT)), 4u);
-  ASSERT_TRUE(PumpUntil(platform, [] { return !feedbacks.empty(); })) << "no WM_HOTKEY arrived";
+  ASSERT_TRUE(PumpUntil(grabs, [] { return !feedbacks.empty(); })) << "no WM_HOTKEY arrived";
   EXPECT_EQ(feedbacks.front(), (Feedback{kLabel, 33001, 0}));
 }
 

@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "os/instance_lock.h"
-#include "os/user_folders.h"
-#include "os/wide_text_windows.h"
+#include "os/process/instance_lock.h"
+#include "os/files/user_folders.h"
+#include "os/win32/wide_text_windows.h"
 
 namespace vidmora::test {
 namespace {

@@ -6,8 +6,8 @@
 
 #include <fstream>
 
-#include "os/rotating_file.h"
-#include "os/user_folders.h"
+#include "os/log/rotating_file.h"
+#include "os/files/user_folders.h"
 
 namespace vidmora::test {
 namespace {

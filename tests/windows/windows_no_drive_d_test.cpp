@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "os/local_file_system.h"
-#include "os/native_path.h"
-#include "os/wide_text_windows.h"
+#include "os/files/local_file_system.h"
+#include "os/files/native_path.h"
+#include "os/win32/wide_text_windows.h"
 #include "tests/windows/service_log_lines.h"
 
 namespace vidmora::test {

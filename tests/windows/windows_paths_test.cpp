@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "os/local_file_system.h"
-#include "os/native_path.h"
-#include "os/wide_text_windows.h"
+#include "os/files/local_file_system.h"
+#include "os/files/native_path.h"
+#include "os/win32/wide_text_windows.h"
 #include "recording/capture_file_name.h"
 #include "recording/capture_folders.h"
 #include "tests/windows/service_log_lines.h"

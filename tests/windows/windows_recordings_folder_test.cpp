@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <fstream>
 
-#include "os/native_path.h"
-#include "os/recordings_folder.h"
-#include "os/wide_text_windows.h"
+#include "os/files/native_path.h"
+#include "os/files/recordings_folder.h"
+#include "os/win32/wide_text_windows.h"
 
 namespace vidmora::test {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "os/desktop_shell.h"
+#include "os/desktop/desktop_shell.h"
 #include "tests/windows/service_log_lines.h"
 
 namespace vidmora::test {

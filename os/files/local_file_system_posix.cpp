@@ -1,0 +1,46 @@
+#include "os/files/local_file_system.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#include "os/log/log_categories.h"
+#include "os/files/native_path.h"
+
+namespace vidmora {
+namespace {
+
+// A name that is not there is an answer, not a failure.
+bool Missing(int error) { return error == ENOENT || error == ENOTDIR; }
+
+void LogFailure(const char* call, const std::filesystem::path& path, int error) {
+  qCWarning(lcFiles).noquote() << call << QString::fromStdString(path.string()) << "failed:" << qt_error_string(error);
+}
+
+}  // namespace
+
+bool LocalFileSystem::IsDirectory(std::string_view path) const {
+  const std::filesystem::path native = NativePath(path);
+  struct stat st {};
+  if (::stat(native.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
+  if (const int error = errno; !Missing(error)) LogFailure("stat", native, error);
+  return false;
+}
+
+bool LocalFileSystem::MakeDirectory(std::string_view path) {
+  const std::filesystem::path native = NativePath(path);
+  if (::mkdir(native.c_str(), 0777) == 0) return true;
+  LogFailure("mkdir", native, errno);
+  return false;
+}
+
+// lstat: a dangling link counts as taken too, so nothing is ever written through it.
+bool LocalFileSystem::Exists(std::string_view path) const {
+  const std::filesystem::path native = NativePath(path);
+  struct stat st {};
+  if (::lstat(native.c_str(), &st) == 0) return true;
+  if (const int error = errno; !Missing(error)) LogFailure("lstat", native, error);
+  return false;
+}
+
+}  // namespace vidmora
