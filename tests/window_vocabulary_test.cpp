@@ -35,6 +35,8 @@ constexpr Raiser kRaisers[] = {
     {Event::Clicked, ControlKind::Button},   {Event::Tick, ControlKind::Timer},
     {Event::RightPress, ControlKind::Label}, {Event::Feedback, ControlKind::Label},
     {Event::LeftPress, ControlKind::PictureBox},
+    {Event::CaptureFailed, ControlKind::VideoDevice}, {Event::CameraLost, ControlKind::VideoDevice},
+    {Event::CameraBack, ControlKind::VideoDevice},
 };
 
 TEST(WindowVocabulary, EveryBindingNamesAControlThatRaisesItsEvent) {
