@@ -1,6 +1,8 @@
 #include "tests/support/emulated_webcams.h"
 
 #include <QDialog>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -8,28 +10,90 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 #include "capture/camera_devices.h"
 #include "capture/view.h"
+#include "tests/support/before_tests.h"
 #include "tests/support/file_checks.h"
 
 namespace vidmora::test {
 
-bool RunOnEmulatedWebcams(const std::vector<std::pair<std::string, std::string>>& settings) {
+namespace {
+
+// The program runs itself again with this variable naming the suite whose webcams it runs on.
+constexpr const char* kSuiteVariable = "VIDMORA_EMULATED_WEBCAMS_SUITE";
+
+std::map<std::string, EmulatedWebcams::Settings>& Suites() {
+  static std::map<std::string, EmulatedWebcams::Settings> suites;
+  return suites;
+}
+
+bool Preloaded() {
   const char* preloaded = std::getenv("LD_PRELOAD");
-  if (preloaded && std::strstr(preloaded, EMULATED_WEBCAMS_LIBRARY)) return true;
-  for (const auto& [name, value] : settings) setenv(name.c_str(), value.c_str(), 1);
-  setenv("LD_PRELOAD", EMULATED_WEBCAMS_LIBRARY, 1);
-  // The same command line again: arguments are NUL-separated in /proc/self/cmdline.
+  return preloaded && std::strstr(preloaded, EMULATED_WEBCAMS_LIBRARY);
+}
+
+// This program's own command line: arguments are NUL-separated in /proc/self/cmdline.
+std::vector<std::string> CommandLine() {
   std::ifstream in("/proc/self/cmdline", std::ios::binary);
   const std::string line((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<std::string> arguments;
+  for (size_t at = 0; at < line.size(); at += std::strlen(line.c_str() + at) + 1) arguments.emplace_back(line.c_str() + at);
+  return arguments;
+}
+
+[[noreturn]] void Run(std::vector<std::string> arguments) {
   std::vector<char*> argv;
-  for (size_t at = 0; at < line.size(); at += std::strlen(line.c_str() + at) + 1)
-    argv.push_back(const_cast<char*>(line.c_str() + at));
+  for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
   execv("/proc/self/exe", argv.data());
   std::perror("running the tests again on the emulated webcams");
   std::_Exit(127);
+}
+
+[[noreturn]] void RunOnTheWebcamsOf(const std::string& suite, std::vector<std::string> arguments) {
+  for (const auto& [name, value] : Suites().at(suite)) setenv(name.c_str(), value.c_str(), 1);
+  setenv(kSuiteVariable, suite.c_str(), 1);
+  setenv("LD_PRELOAD", EMULATED_WEBCAMS_LIBRARY, 1);
+  Run(std::move(arguments));
+}
+
+// One suite asked for (CTest asks for one test at a time): this process becomes the one on its
+// webcams. Several: each suite runs in a child of its own, one after the other.
+void RunOnTheWebcamsAskedFor() {
+  if (Preloaded()) return;
+  const std::string filter = ::testing::GTEST_FLAG(filter);
+  const std::string suite = filter.substr(0, filter.find('.'));
+  if (Suites().count(suite) && filter.find(':') == std::string::npos) RunOnTheWebcamsOf(suite, CommandLine());
+  std::vector<std::string> arguments;
+  for (const std::string& argument : CommandLine())
+    if (argument.rfind("--gtest_filter=", 0) != 0) arguments.push_back(argument);
+  bool failed = false;
+  for (const auto& [name, settings] : Suites()) {
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+      arguments.push_back("--gtest_filter=" + name + ".*");
+      RunOnTheWebcamsOf(name, arguments);
+    }
+    int status = 0;
+    failed |= child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0;
+  }
+  std::exit(failed ? 1 : 0);
+}
+
+const bool stepRegistered = BeforeTests(RunOnTheWebcamsAskedFor);
+
+}  // namespace
+
+EmulatedWebcams::EmulatedWebcams(std::string suite, Settings settings) : suite_(std::move(suite)) {
+  Suites()[suite_] = std::move(settings);
+}
+
+bool EmulatedWebcams::running() const {
+  const char* suite = std::getenv(kSuiteVariable);
+  return stepRegistered && Preloaded() && suite && suite_ == suite;
 }
 
 ProgramOnWebcams::ProgramOnWebcams()

@@ -17,10 +17,20 @@ class CameraView;
 
 namespace vidmora::test {
 
-// Before main(): unless this process already runs on the emulated webcams, runs this program again
-// on them, with `settings` (the emulator's fault variables) in its environment. Returns true in
-// the process that runs on them; never returns in the one that started it.
-bool RunOnEmulatedWebcams(const std::vector<std::pair<std::string, std::string>>& settings = {});
+// The emulated webcams a suite of tests runs on, with `settings` (the emulator's fault variables).
+// Declared beside the suite; before any test runs, the test program runs itself again on the
+// webcams of the suite it was asked for (CTest asks for one test at a time). Asked for several
+// suites at once, it runs each suite in a process of its own.
+class EmulatedWebcams {
+ public:
+  using Settings = std::vector<std::pair<std::string, std::string>>;
+  explicit EmulatedWebcams(std::string suite, Settings settings = {});
+  // Whether this process runs on the webcams set up for this suite.
+  bool running() const;
+
+ private:
+  std::string suite_;
+};
 
 // The whole program on the machine's cameras, as main() builds it: here the emulated webcams,
 // found by probing /dev/video*.

@@ -9,11 +9,10 @@
 namespace vidmora::test {
 namespace {
 
-const bool onEmulatedWebcams =
-    RunOnEmulatedWebcams({{"EMULATED_WEBCAM0_UNPLUG_MS", "8000"}, {"EMULATED_WEBCAM0_REPLUG_MS", "3000"}});
+const EmulatedWebcams webcams("EmulatedWebcamUnplug", {{"EMULATED_WEBCAM0_UNPLUG_MS", "8000"}, {"EMULATED_WEBCAM0_REPLUG_MS", "3000"}});
 
 TEST(EmulatedWebcamUnplug, TheFileEndsCompleteAndTheRecordingResumesWhenTheCameraIsBack) {
-  ASSERT_TRUE(onEmulatedWebcams);
+  ASSERT_TRUE(webcams.running());
   ProgramOnWebcams program;
   CameraView& view = program.view(1);
   ASSERT_TRUE(WaitFor([&] { return view.framesShown() > 2; }, 20000));

@@ -16,7 +16,7 @@
 namespace vidmora::test {
 namespace {
 
-const bool onEmulatedWebcams = RunOnEmulatedWebcams();
+const EmulatedWebcams webcams("EmulatedWebcams");
 
 struct Outcome {
   std::string error;  // empty when the stream ran to its end
@@ -67,7 +67,7 @@ void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.device << " " << c.
 class EmulatedWebcamModes : public ::testing::TestWithParam<ModeCase> {};
 
 TEST_P(EmulatedWebcamModes, StreamToTheirEndInTheModeAskedFor) {
-  ASSERT_TRUE(onEmulatedWebcams);
+  ASSERT_TRUE(webcams.running());
   const ModeCase& c = GetParam();
   Outcome o = RunToTheEnd(std::string("v4l2src name=src num-buffers=20 device=") + c.device + " ! " + c.caps + " ! fakesink");
   EXPECT_EQ(o.error, "");
@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"image/jpeg", "framerate=(fraction)15/1"}}));
 
 TEST(EmulatedWebcams, ListTheModesOfAUsbWebcam) {
-  ASSERT_TRUE(onEmulatedWebcams);
+  ASSERT_TRUE(webcams.running());
   EnsureGstreamer();
   Owned<GstElement> src(gst_element_factory_make("v4l2src", nullptr));
   g_object_ref_sink(src.get());
@@ -134,7 +134,7 @@ std::vector<std::string> TwoPictures(const std::string& caps) {
 }
 
 TEST(EmulatedWebcams, PicturesMoveFromFrameToFrameInBothFormats) {
-  ASSERT_TRUE(onEmulatedWebcams);
+  ASSERT_TRUE(webcams.running());
   for (const char* caps : {"video/x-raw,width=320,height=240", "image/jpeg,width=320,height=240 ! jpegdec"}) {
     SCOPED_TRACE(caps);
     std::vector<std::string> pictures = TwoPictures(caps);
@@ -145,7 +145,7 @@ TEST(EmulatedWebcams, PicturesMoveFromFrameToFrameInBothFormats) {
 }
 
 TEST(EmulatedWebcams, ImageControlsKeepWhatIsSet) {
-  ASSERT_TRUE(onEmulatedWebcams);
+  ASSERT_TRUE(webcams.running());
   EnsureGstreamer();
   Owned<GstElement> src(gst_element_factory_make("v4l2src", nullptr));
   g_object_ref_sink(src.get());

@@ -9,10 +9,10 @@
 namespace vidmora::test {
 namespace {
 
-const bool onEmulatedWebcams = RunOnEmulatedWebcams();
+const EmulatedWebcams webcams("EmulatedWebcamsProgram");
 
 TEST(EmulatedWebcamsProgram, ListsTheFourWebcamsOnceEachWithTheirModes) {
-  ASSERT_TRUE(onEmulatedWebcams);
+  ASSERT_TRUE(webcams.running());
   ProgramOnWebcams program;
   std::vector<Camera> cameras = program.engine.cameras().list();
   std::set<std::string> names, ids;
@@ -30,7 +30,7 @@ TEST(EmulatedWebcamsProgram, ListsTheFourWebcamsOnceEachWithTheirModes) {
 }
 
 TEST(EmulatedWebcamsProgram, FourWebcamsPreviewAndRecordAtOnceIntoCompleteFiles) {
-  ASSERT_TRUE(onEmulatedWebcams);
+  ASSERT_TRUE(webcams.running());
   ProgramOnWebcams program;
   ASSERT_TRUE(program.showFourSlots());
   std::set<std::string> shown;

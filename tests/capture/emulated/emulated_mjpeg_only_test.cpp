@@ -7,10 +7,10 @@
 namespace vidmora::test {
 namespace {
 
-const bool onEmulatedWebcams = RunOnEmulatedWebcams({{"EMULATED_WEBCAM0_FORMATS", "MJPG"}});
+const EmulatedWebcams webcams("EmulatedWebcamMjpegOnly", {{"EMULATED_WEBCAM0_FORMATS", "MJPG"}});
 
 TEST(EmulatedWebcamMjpegOnly, PreviewsRecordsAndSavesSnapshots) {
-  ASSERT_TRUE(onEmulatedWebcams);
+  ASSERT_TRUE(webcams.running());
   ProgramOnWebcams program;
   std::vector<Camera> cameras = program.engine.cameras().list();
   ASSERT_FALSE(cameras.empty());

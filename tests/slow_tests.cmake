@@ -1,0 +1,23 @@
+# Read by CTest once a test program's cases are known (VIDMORA_DISCOVERED names the list, and
+# VIDMORA_LABELS holds the labels the program gave them). The cases that take ten seconds or more
+# get the label "slow" (`ctest -LE slow` leaves them out), and their usual duration in seconds as
+# their cost, so that a parallel run starts them first instead of ending on them.
+set(slow_cases
+  "^LoopRecordingOnASmallDisk\\.:65"
+  "^FailureTest\\.AFullDisk:40"
+  "^CrashRepairTest\\.FilesCutAtAnyOffset:40"
+  "^RecordingRotationInStepTest\\.(ATickHandledLate|EachTickStartsANewFile):26"
+  "^RecordingRotationInStepTest\\.APlainFileInTheWay:14"
+  "^EmulatedWebcamUnplugRotation\\.:23"
+  "^EmulatedWebcamUnplug\\.:13"
+  "^RecordingTest\\.PictureAndSoundReachTheFile:12"
+  "^EmulatedWebcam(NoCamera|Busy|Bandwidth)\\.:10")
+foreach(case ${${VIDMORA_DISCOVERED}})
+  foreach(entry ${slow_cases})
+    string(REGEX MATCH "^(.*):([0-9]+)$" _ "${entry}")
+    if(case MATCHES "${CMAKE_MATCH_1}")
+      set_tests_properties("${case}" PROPERTIES LABELS "${VIDMORA_LABELS};slow" COST ${CMAKE_MATCH_2})
+      break()
+    endif()
+  endforeach()
+endforeach()
