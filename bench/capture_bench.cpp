@@ -22,7 +22,7 @@
 
 #include "capture/device.h"
 #include "capture/engine.h"
-#include "capture/view.h"
+#include "capture/feeds/view.h"
 // The heap as the program sets it up; older versions, built with this driver for "before", had none.
 #if __has_include("os/heap_arenas.h")
 #include "os/heap_arenas.h"

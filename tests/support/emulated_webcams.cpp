@@ -10,7 +10,7 @@
 #include <iterator>
 
 #include "capture/camera_devices.h"
-#include "capture/view.h"
+#include "capture/feeds/view.h"
 #include "tests/support/file_checks.h"
 
 namespace vidmora::test {
