@@ -3,6 +3,7 @@
 #include <gst/app/gstappsrc.h>
 #include <gst/audio/audio.h>
 #include <gst/gst.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
