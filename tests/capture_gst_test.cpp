@@ -71,7 +71,7 @@ TEST(BusObserver, HandsEveryMessageOverOnThePostingThreadUntilStopped) {
     // Dropped once handled: nothing waits on a bus that no main loop reads.
     EXPECT_FALSE(gst_bus_have_pending(bus.get()));
     observer.stop();
-    post("after stop");
+    post("unobserved");
   }
   EXPECT_EQ(seen, (std::vector<std::string>{"first", "second"}));
   ASSERT_EQ(threads.size(), 2u);
