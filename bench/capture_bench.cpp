@@ -22,13 +22,13 @@
 
 #include "capture/device.h"
 #include "capture/engine.h"
-#include "capture/view.h"
+#include "capture/feeds/view.h"
 // The heap as the program sets it up; older versions, built with this driver for "before", had none.
 #if __has_include("os/process/heap_arenas.h")
 #include "os/process/heap_arenas.h"
 #define VIDMORA_HEAP_AS_THE_PROGRAM() vidmora::LimitHeapArenas()
-#elif __has_include("os/heap_arenas.h")  // before os/ had its folders
-#include "os/heap_arenas.h"
+#elif __has_include("os/process/heap_arenas.h")  // before os/ had its folders
+#include "os/process/heap_arenas.h"
 #define VIDMORA_HEAP_AS_THE_PROGRAM() vidmora::LimitHeapArenas()
 #else
 #define VIDMORA_HEAP_AS_THE_PROGRAM()

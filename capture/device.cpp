@@ -5,14 +5,14 @@
 #include <filesystem>
 #include <utility>
 
-#include "capture/bitmap.h"
-#include "capture/catalog.h"
+#include "capture/feeds/bitmap.h"
+#include "capture/cameras/catalog.h"
 #include "capture/dialogs.h"
 #include "capture/engine.h"
 #include "capture/failures.h"
-#include "capture/feed.h"
-#include "capture/recording.h"
-#include "capture/view.h"
+#include "capture/feeds/feed.h"
+#include "capture/recorder/recording.h"
+#include "capture/feeds/view.h"
 #include "os/log/log_categories.h"
 #include "os/files/native_path.h"
 #include "os/process/time_scale.h"

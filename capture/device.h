@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "capture/compression.h"
+#include "capture/recorder/compression.h"
 #include "capture/failure.h"
-#include "capture/mode.h"
-#include "capture/view.h"
+#include "capture/cameras/mode.h"
+#include "capture/feeds/view.h"
 #include "system/video_device.h"
 
 class QWidget;

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "capture/compression.h"
-#include "capture/gst_holders.h"
-#include "capture/mode.h"
+#include "capture/recorder/compression.h"
+#include "capture/gst/holders.h"
+#include "capture/cameras/mode.h"
 
 class QWidget;
 typedef struct _GstElement GstElement;

@@ -1,8 +1,8 @@
 #include "capture/engine.h"
 
-#include "capture/gst_init.h"
-#include "capture/machine_cameras.h"
-#include "capture/synthetic.h"
+#include "capture/gst/gst_init.h"
+#include "capture/cameras/machine_cameras.h"
+#include "capture/cameras/synthetic.h"
 #include "os/log/log_categories.h"
 
 namespace vidmora {

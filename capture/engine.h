@@ -8,9 +8,9 @@
 #include <thread>
 #include <vector>
 
-#include "capture/catalog.h"
-#include "capture/feed_registry.h"
-#include "capture/running_recordings.h"
+#include "capture/cameras/catalog.h"
+#include "capture/feeds/feed_registry.h"
+#include "capture/recorder/running_recordings.h"
 
 namespace vidmora {
 

@@ -3,9 +3,9 @@
 #include <gst/gst.h>
 #include <gtest/gtest.h>
 
-#include "capture/camera_identity.h"
-#include "capture/gst_holders.h"
-#include "capture/gst_init.h"
+#include "capture/cameras/camera_identity.h"
+#include "capture/gst/holders.h"
+#include "capture/gst/gst_init.h"
 
 namespace vidmora::test {
 namespace {

@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <optional>
 
-#include "capture/camera_microphone.h"
-#include "capture/gst_holders.h"
-#include "capture/gst_init.h"
-#include "capture/usb_port.h"
+#include "capture/cameras/camera_microphone.h"
+#include "capture/gst/holders.h"
+#include "capture/gst/gst_init.h"
+#include "capture/cameras/usb_port.h"
 
 namespace vidmora::test {
 namespace {

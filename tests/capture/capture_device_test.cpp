@@ -4,8 +4,8 @@
 #include <QSlider>
 #include <QSpinBox>
 
-#include "capture/feed.h"
-#include "capture/view.h"
+#include "capture/feeds/feed.h"
+#include "capture/feeds/view.h"
 #include "tests/support/capture_fixture.h"
 
 namespace vidmora::test {

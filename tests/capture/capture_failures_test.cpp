@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "capture/failures.h"
-#include "capture/view.h"
+#include "capture/feeds/view.h"
 #include "tests/support/capture_fixture.h"
 #include "tests/support/log_capture.h"
 

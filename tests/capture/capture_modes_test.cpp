@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "capture/mode.h"
-#include "capture/gst_init.h"
+#include "capture/cameras/mode.h"
+#include "capture/gst/gst_init.h"
 
 namespace vidmora::test {
 namespace {

@@ -3,7 +3,7 @@
 #include <QDialog>
 
 #include "system/camera_slots.h"
-#include "capture/view.h"
+#include "capture/feeds/view.h"
 #include "tests/support/test_system.h"
 #include "tests/support/capture_fixture.h"
 

@@ -6,9 +6,9 @@
 #include <sstream>
 #include <thread>
 
-#include "capture/feed.h"
+#include "capture/feeds/feed.h"
 #include "capture/finish_at_exit.h"
-#include "capture/view.h"
+#include "capture/feeds/view.h"
 #include "tests/support/avi_chunks.h"
 #include "tests/support/capture_fixture.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "capture/frame_slots.h"
+#include "capture/recorder/frame_slots.h"
 
 namespace vidmora::test {
 namespace {

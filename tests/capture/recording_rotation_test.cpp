@@ -18,7 +18,7 @@
 #include <sys/resource.h>
 
 #include "system/camera_slots.h"
-#include "capture/view.h"
+#include "capture/feeds/view.h"
 #include "windowing/qt_widgets.h"
 #include "tests/support/dialog_answers.h"
 #include "tests/support/ffprobe.h"

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "capture/failures.h"
-#include "capture/view.h"
+#include "capture/feeds/view.h"
 #include "system/camera_slots.h"
 #include "tests/support/capture_fixture.h"
 #include "tests/support/dialog_answers.h"

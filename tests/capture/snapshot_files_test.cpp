@@ -13,7 +13,7 @@
 #include <string>
 
 #include "system/camera_slots.h"
-#include "capture/view.h"
+#include "capture/feeds/view.h"
 #include "tests/support/dialog_answers.h"
 #include "tests/support/ffprobe.h"
 #include "tests/support/file_checks.h"

@@ -13,8 +13,8 @@
 
 #include "capture/camera_devices.h"
 #include "capture/engine.h"
-#include "capture/synthetic.h"
-#include "capture/view.h"
+#include "capture/cameras/synthetic.h"
+#include "capture/feeds/view.h"
 #include "tests/support/dialog_answers.h"
 #include "tests/support/ffprobe.h"
 #include "tests/support/file_checks.h"

@@ -21,7 +21,7 @@
 #include <string>
 
 #include "capture/device.h"
-#include "capture/view.h"
+#include "capture/feeds/view.h"
 #include "tests/support/dialog_answers.h"
 #include "tests/support/ffprobe.h"
 #include "tests/support/file_checks.h"

@@ -13,7 +13,7 @@
 #include <map>
 
 #include "capture/camera_devices.h"
-#include "capture/view.h"
+#include "capture/feeds/view.h"
 #include "tests/support/before_tests.h"
 #include "tests/support/file_checks.h"
 

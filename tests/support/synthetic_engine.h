@@ -4,7 +4,7 @@
 
 #include "capture/camera_devices.h"
 #include "capture/engine.h"
-#include "capture/synthetic.h"
+#include "capture/cameras/synthetic.h"
 
 namespace vidmora::test {
 

@@ -2,7 +2,7 @@
 // stream: each falls back to its compressed mode of the same size, and the one that has none to a
 // smaller mode, which its slot names; all four run and record.
 #include "capture/failures.h"
-#include "capture/view.h"
+#include "capture/feeds/view.h"
 #include "tests/support/capture_fixture.h"
 #include "tests/support/emulated_webcams.h"
 

@@ -1,6 +1,6 @@
 // A webcam that another program holds when the program starts: its slot says so over the picture
 // and takes the camera as soon as it is free, without a restart.
-#include "capture/view.h"
+#include "capture/feeds/view.h"
 #include "tests/support/capture_fixture.h"
 #include "tests/support/emulated_webcams.h"
 

@@ -1,6 +1,6 @@
 // A webcam that offers no uncompressed format: it starts in its 640x480 MJPG mode, previews,
 // records a complete file and saves snapshots like any other.
-#include "capture/view.h"
+#include "capture/feeds/view.h"
 #include "tests/support/capture_fixture.h"
 #include "tests/support/emulated_webcams.h"
 

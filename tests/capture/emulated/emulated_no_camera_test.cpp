@@ -1,7 +1,7 @@
 // No camera at the start: the slot says so over its black picture, and shows the camera as soon
 // as one is plugged in.
 #include "capture/failures.h"
-#include "capture/view.h"
+#include "capture/feeds/view.h"
 #include "tests/support/capture_fixture.h"
 #include "tests/support/emulated_webcams.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "capture/gst_holders.h"
-#include "capture/gst_init.h"
+#include "capture/gst/holders.h"
+#include "capture/gst/gst_init.h"
 #include "tests/support/emulated_webcams.h"
 
 namespace vidmora::test {

@@ -2,7 +2,7 @@
 // before that frame returns at once and still makes a complete file; a snapshot taken before it
 // has nothing to save and says so, as for any camera without a picture yet.
 #include "capture/failures.h"
-#include "capture/view.h"
+#include "capture/feeds/view.h"
 #include "tests/support/capture_fixture.h"
 #include "tests/support/emulated_webcams.h"
 

@@ -1,7 +1,7 @@
 // A webcam pulled out and plugged in again inside a segment, with segments of about 20 s
 // (VIDMORA_TIME_SCALE): the resumed file ends with its segment and the next segment starts in its
 // own file, so the rotation goes on as if nothing had happened.
-#include "capture/view.h"
+#include "capture/feeds/view.h"
 #include "tests/support/capture_fixture.h"
 #include "tests/support/emulated_webcams.h"
 

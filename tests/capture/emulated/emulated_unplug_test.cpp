@@ -2,7 +2,7 @@
 // complete, the slot says the camera is gone, and preview and recording come back by themselves,
 // the recording in a file beside the first.
 #include "capture/failures.h"
-#include "capture/view.h"
+#include "capture/feeds/view.h"
 #include "tests/support/capture_fixture.h"
 #include "tests/support/emulated_webcams.h"
 

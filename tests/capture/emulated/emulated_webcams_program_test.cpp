@@ -2,7 +2,7 @@
 // user's real cameras take, v4l2src included.
 #include <set>
 
-#include "capture/view.h"
+#include "capture/feeds/view.h"
 #include "tests/support/capture_fixture.h"
 #include "tests/support/emulated_webcams.h"
 

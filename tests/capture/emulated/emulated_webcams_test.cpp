@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <string>
 
-#include "capture/gst_holders.h"
-#include "capture/gst_init.h"
-#include "capture/mode.h"
+#include "capture/gst/holders.h"
+#include "capture/gst/gst_init.h"
+#include "capture/cameras/mode.h"
 #include "tests/support/emulated_webcams.h"
 
 namespace vidmora::test {

@@ -1,0 +1,329 @@
+#include "capture/feeds/feed.h"
+
+#include <gst/app/gstappsink.h>
+#include <gst/gst.h>
+#include <gst/video/colorbalance.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+
+#include "capture/gst/gst_init.h"
+#include "capture/gst/gst_log.h"
+#include "os/log/log_categories.h"
+
+namespace vidmora {
+
+namespace {
+
+constexpr int kRetryMs = 500;
+
+// Everything behind the source; the mode's caps pin the camera to the chosen mode. `decode` turns
+// the JPEG frames of a fallback mode into the raw frames the chosen mode promised.
+std::string Tail(const CameraMode& mode, bool preview, bool decode) {
+  if (!preview) return "appsink name=frames sync=false max-buffers=16 drop=true";
+  std::string tail =
+      std::string("capsfilter name=mode ! ") + (decode ? "jpegdec ! " : "") + "tee name=t"
+      // The frames go to the recordings on the camera's own thread: handing them on only queues
+      // them in each recording's source, which never blocks.
+      " t. ! appsink name=frames sync=false max-buffers=4 drop=true"
+      " t. ! queue name=preview_in leaky=downstream max-size-buffers=1 max-size-bytes=0 max-size-time=0 ! ";
+  // Frames reach this branch only at the paint rate (a probe on preview_in drops the others), and
+  // are scaled down before their colours are converted: a quarter of the pixels to convert. The
+  // preview's sink does not wait for a first picture, which never comes while no one paints.
+  if (mode.cameraFormat() == CameraFormat::Jpeg && !decode) tail += "jpegdec ! ";
+  tail += "videoscale ! video/x-raw,width=" + std::to_string(LiveFeed::kPreviewWidth) +
+          ",height=" + std::to_string(LiveFeed::kPreviewHeight) +
+          ",pixel-aspect-ratio=1/1 ! videoconvert ! video/x-raw,format=BGRx"
+          " ! appsink name=preview sync=false async=false max-buffers=1 drop=true";
+  return tail;
+}
+
+}  // namespace
+
+std::shared_ptr<LiveFeed> LiveFeed::Open(const std::string& id, Maker maker, const CameraMode& mode, bool preview) {
+  EnsureGstreamer();
+  std::shared_ptr<LiveFeed> feed(new LiveFeed(id, std::move(maker), mode, preview));
+  feed->open();
+  return feed;
+}
+
+LiveFeed::LiveFeed(std::string id, Maker maker, CameraMode mode, bool preview)
+    : id_(std::move(id)), maker_(std::move(maker)), mode_(mode), streaming_(std::move(mode)), preview_(preview) {
+  retry_.setInterval(kRetryMs);
+  QObject::connect(&retry_, &QTimer::timeout, &gui_, [this] { open(); });
+}
+
+LiveFeed::~LiveFeed() { close(); }
+
+void LiveFeed::open() {
+  close();
+  GstElement* source = maker_(streaming_);  // floating: the pipeline takes it
+  if (!source) {  // not plugged in (yet)
+    lost_ = true;
+    held_ = false;
+    retry_.start();
+    return;
+  }
+  streamed_ = false;
+  const bool decode =
+      streaming_.cameraFormat() == CameraFormat::Jpeg && mode_.cameraFormat() == CameraFormat::Raw;
+  const std::string description = Tail(streaming_, preview_, decode);
+  ErrorOut error;
+  GstElement* tail = gst_parse_bin_from_description(description.c_str(), TRUE, error.out());  // floating
+  if (error) qCWarning(lcCapture) << id_.c_str() << ": feed pipeline" << description.c_str() << ":" << error.message();
+  pipeline_ = Own(gst_pipeline_new(nullptr));
+  // Every pipeline runs on the monotonic system clock, so a camera's and a microphone's capture
+  // times can be compared in a recording.
+  gst_pipeline_use_clock(GST_PIPELINE(pipeline_.get()), Own(gst_system_clock_obtain()).get());
+  gst_bin_add(GST_BIN(pipeline_.get()), source);
+  if (tail) gst_bin_add(GST_BIN(pipeline_.get()), tail);
+  if (Owned<GstElement> filter = Own(gst_bin_get_by_name(GST_BIN(pipeline_.get()), "mode"))) {
+    Owned<GstCaps> caps(streaming_.caps());
+    g_object_set(filter.get(), "caps", caps.get(), nullptr);
+  }
+  bus_.watch(pipeline_.get(), [this](GstMessage* message) { onBusMessage(message); }, id_.c_str());
+
+  auto connect = [this](const char* name, GstFlowReturn (*fn)(GstAppSink*, gpointer)) {
+    Owned<GstElement> sink = Own(gst_bin_get_by_name(GST_BIN(pipeline_.get()), name));
+    if (!sink) return;
+    GstAppSinkCallbacks callbacks{};
+    callbacks.new_sample = fn;
+    gst_app_sink_set_callbacks(GST_APP_SINK(sink.get()), &callbacks, this, nullptr);
+  };
+  connect("frames", [](GstAppSink* s, gpointer self) {
+    static_cast<LiveFeed*>(self)->onFrame(s);
+    return GST_FLOW_OK;
+  });
+  connect("preview", [](GstAppSink* s, gpointer self) {
+    static_cast<LiveFeed*>(self)->onPreview(s);
+    return GST_FLOW_OK;
+  });
+
+  gate_.reset();
+  if (Owned<GstElement> queue = Own(gst_bin_get_by_name(GST_BIN(pipeline_.get()), "preview_in")))
+    gst_pad_add_probe(
+        Own(gst_element_get_static_pad(queue.get(), "sink")).get(), GST_PAD_PROBE_TYPE_BUFFER,
+        [](GstPad*, GstPadProbeInfo* info, gpointer self) {
+          return static_cast<LiveFeed*>(self)->previewWanted(GST_PAD_PROBE_INFO_BUFFER(info)) ? GST_PAD_PROBE_OK
+                                                                                               : GST_PAD_PROBE_DROP;
+        },
+        this, nullptr);
+
+  const bool linked = tail && gst_element_link(source, tail);
+  if (tail && !linked) qCWarning(lcCapture) << id_.c_str() << ": the source does not link to the feed";
+  if (!linked || !ChangeState(pipeline_.get(), GST_STATE_PLAYING, id_.c_str())) {
+    close();
+    lost_ = true;
+    retry_.start();
+    return;
+  }
+  const bool back = lost_.exchange(false);
+  retry_.stop();
+  qCDebug(lcCapture) << id_.c_str() << "is open" << (preview_ ? streaming_.text().c_str() : "");
+  if (!back) return;
+  auto watchers = returnWatchers_;  // a watcher may stop watching while it is told
+  for (auto& [id, onBack] : watchers) onBack();
+}
+
+int LiveFeed::watchReturn(std::function<void()> onBack) {
+  returnWatchers_[nextReturnWatcher_] = std::move(onBack);
+  return nextReturnWatcher_++;
+}
+
+void LiveFeed::unwatchReturn(int id) { returnWatchers_.erase(id); }
+
+void LiveFeed::close() {
+  if (!pipeline_) return;
+  // Joins the streaming threads: no frame or bus callback runs after this.
+  ChangeState(pipeline_.get(), GST_STATE_NULL, id_.c_str());
+  bus_.stop();
+  pipeline_.reset();
+}
+
+bool LiveFeed::setMode(const CameraMode& mode) {
+  if (mode == mode_) return true;
+  if (hasListeners()) return false;
+  mode_ = mode;
+  streaming_ = mode;
+  fallbacks_.clear();
+  fallbacksTaken_ = false;
+  {
+    std::lock_guard lock(mutex_);
+    latest_.reset();
+  }
+  open();
+  return true;
+}
+
+void LiveFeed::onBusMessage(GstMessage* message) {
+  const std::string text = LogBusMessage(message, id_.c_str());
+  if (GST_MESSAGE_TYPE(message) != GST_MESSAGE_ERROR) return;
+  GError* rawError = nullptr;
+  gchar* rawDebug = nullptr;
+  gst_message_parse_error(message, &rawError, &rawDebug);
+  Owned<GError> error(rawError);
+  Owned<gchar> debug(rawDebug);
+  // v4l2src says a device that another program holds could not be opened, with the system's
+  // reason in its details.
+  held_ = g_error_matches(error.get(), GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_BUSY) ||
+          (g_error_matches(error.get(), GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_OPEN_READ_WRITE) && debug &&
+           std::strstr(debug.get(), g_strerror(EBUSY)));
+  // v4l2src reports a STREAMON that fails for want of USB bandwidth (ENOSPC) as a buffer pool it
+  // could not activate: a settings error, as for a mode the driver refuses.
+  const bool modeRefused = g_error_matches(error.get(), GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_SETTINGS) ||
+                           g_error_matches(error.get(), GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_NO_SPACE_LEFT);
+  QMetaObject::invokeMethod(&gui_, [this, text, modeRefused] { onError(text, modeRefused); }, Qt::QueuedConnection);
+}
+
+void LiveFeed::onError(const std::string& text, bool modeRefused) {
+  if (!pipeline_ || lost_) return;
+  // A camera that cannot start in its mode tries the next one at once; those waiting for its
+  // frames keep waiting.
+  if (modeRefused && !streamed_ && fallBack()) {
+    qCWarning(lcCapture) << id_.c_str() << "cannot stream in" << mode_.text().c_str() << "- tries"
+                         << streaming_.text().c_str();
+    open();
+    return;
+  }
+  qCWarning(lcCapture) << id_.c_str() << "is lost:" << text.c_str() << "- looking for it again";
+  close();
+  lost_ = true;
+  std::vector<std::function<void()>> lost;
+  {
+    std::lock_guard lock(mutex_);
+    for (auto& [id, l] : listeners_)
+      if (l.onLost) lost.push_back(l.onLost);
+  }
+  for (auto& fn : lost) fn();
+  retry_.start();
+}
+
+bool LiveFeed::fallBack() {
+  if (!fallbacksTaken_) {
+    fallbacks_ = FallbackModes(cameraModes_, mode_);
+    fallbacksTaken_ = true;
+  }
+  if (fallbacks_.empty()) {
+    // All tried: the next attempt starts over from the chosen mode.
+    streaming_ = mode_;
+    fallbacksTaken_ = false;
+    return false;
+  }
+  streaming_ = fallbacks_.front();
+  fallbacks_.erase(fallbacks_.begin());
+  return true;
+}
+
+void LiveFeed::onFrame(GstAppSink* sink) {
+  Owned<GstSample> sample(gst_app_sink_pull_sample(sink));
+  if (!sample) return;
+  streamed_ = true;
+  held_ = false;
+  ++framesDelivered_;
+  GstBuffer* buffer = gst_sample_get_buffer(sample.get());
+  unsigned long long captured = GST_CLOCK_TIME_NONE;
+  if (buffer && GST_BUFFER_PTS_IS_VALID(buffer)) {
+    GstClockTime running =
+        gst_segment_to_running_time(gst_sample_get_segment(sample.get()), GST_FORMAT_TIME, GST_BUFFER_PTS(buffer));
+    if (GST_CLOCK_TIME_IS_VALID(running)) captured = running + gst_element_get_base_time(GST_ELEMENT(sink));
+  }
+  std::lock_guard lock(mutex_);
+  latest_ = std::move(sample);
+  if (captured != GST_CLOCK_TIME_NONE)
+    for (auto& [id, l] : listeners_) l.onFrame(latest_.get(), captured);
+  sampleArrived_.notify_all();
+}
+
+bool LiveFeed::previewWanted(GstBuffer* frame) {
+  const long long pts = GST_BUFFER_PTS_IS_VALID(frame) ? (long long)GST_BUFFER_PTS(frame) : PaintRateGate::kUnknownTime;
+  return gate_.pass(pts, paintPeriodNs_);
+}
+
+void LiveFeed::paintPreview(const void* viewer, int periodMs) {
+  if (periodMs > 0)
+    painters_[viewer] = periodMs;
+  else
+    painters_.erase(viewer);
+  int fastest = 0;
+  for (const auto& [who, ms] : painters_)
+    if (fastest == 0 || ms < fastest) fastest = ms;
+  paintPeriodNs_ = fastest * 1000000LL;
+}
+
+namespace {
+
+// A preview frame mapped for as long as a picture paints from it.
+struct MappedPreview {
+  Owned<GstSample> sample;
+  GstMapInfo map;
+  static void Release(void* self) {
+    auto* p = static_cast<MappedPreview*>(self);
+    gst_buffer_unmap(gst_sample_get_buffer(p->sample.get()), &p->map);
+    delete p;
+  }
+};
+
+}  // namespace
+
+void LiveFeed::onPreview(GstAppSink* sink) {
+  Owned<GstSample> sample(gst_app_sink_pull_sample(sink));
+  GstBuffer* buffer = sample ? gst_sample_get_buffer(sample.get()) : nullptr;
+  if (!buffer) return;
+  auto* held = new MappedPreview{std::move(sample), {}};  // the picture holds it from now on
+  if (!gst_buffer_map(buffer, &held->map, GST_MAP_READ)) {
+    delete held;
+    return;
+  }
+  // BGRx in memory is Qt's RGB32 on a little-endian machine. The picture paints straight from the
+  // converted frame, read-only, and lets it go with its last copy: no copy of every preview.
+  QImage picture(static_cast<const uchar*>(held->map.data), kPreviewWidth, kPreviewHeight, kPreviewWidth * 4,
+                 QImage::Format_RGB32, &MappedPreview::Release, held);
+  std::lock_guard lock(mutex_);
+  preview_picture_ = std::move(picture);
+  ++previewSerial_;
+  ++previewsMade_;
+}
+
+int LiveFeed::addListener(FrameListener onFrame, std::function<void()> onLost) {
+  std::lock_guard lock(mutex_);
+  listeners_[nextListener_] = {std::move(onFrame), std::move(onLost)};
+  return nextListener_++;
+}
+
+void LiveFeed::removeListener(int id) {
+  std::lock_guard lock(mutex_);
+  listeners_.erase(id);
+}
+
+bool LiveFeed::hasListeners() const {
+  std::lock_guard lock(mutex_);
+  return !listeners_.empty();
+}
+
+Owned<GstSample> LiveFeed::latestSample() const {
+  std::lock_guard lock(mutex_);
+  return (latest_ && !lost_) ? Ref(latest_.get()) : nullptr;
+}
+
+bool LiveFeed::waitForFirstSample(int ms) const {
+  std::unique_lock lock(mutex_);
+  if (sampleArrived_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return latest_ != nullptr; })) return true;
+  qCWarning(lcCapture) << id_.c_str() << "delivered nothing within" << ms << "ms";
+  return false;
+}
+
+bool LiveFeed::takePreview(QImage& picture, unsigned long long& serial) const {
+  std::lock_guard lock(mutex_);
+  if (previewSerial_ == serial || preview_picture_.isNull()) return false;
+  picture = preview_picture_;
+  serial = previewSerial_;
+  return true;
+}
+
+Owned<GstElement> LiveFeed::imageControls() const {
+  if (!pipeline_) return nullptr;
+  return Own(gst_bin_get_by_interface(GST_BIN(pipeline_.get()), GST_TYPE_COLOR_BALANCE));
+}
+
+}  // namespace vidmora

@@ -1,0 +1,12 @@
+#pragma once
+#include <string>
+
+#include "capture/recorder/compression.h"
+
+namespace vidmora {
+
+// The pipeline of one AVI recording, as gst_parse_launch takes it: app sources "video" and, with
+// `sound`, "audio", the compressor for frames the camera `sent`, the AVI muxer with OpenDML and a sink "sink" writing into `fd`.
+std::string RecordingPipeline(const Compression& compression, CameraFormat sent, bool sound, int fd);
+
+}  // namespace vidmora
