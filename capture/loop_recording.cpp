@@ -2,7 +2,7 @@
 
 #include <QSettings>
 
-#include "capture/disk_reserve.h"
+#include "storage/disk_reserve.h"
 #include "capture/engine.h"
 #include "os/log_categories.h"
 #include "os/time_scale.h"

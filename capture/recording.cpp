@@ -10,7 +10,7 @@
 #include <chrono>
 #include <numeric>
 
-#include "capture/avi_fourcc.h"
+#include "storage/avi_fourcc.h"
 #include "capture/encoder_times.h"
 #include "capture/feed.h"
 #include "capture/gst_init.h"

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "capture/compression.h"
-#include "capture/disk_reserve.h"
+#include "storage/disk_reserve.h"
 #include "capture/frame_slots.h"
 #include "capture/gst_holders.h"
 #include "capture/failure.h"
-#include "capture/recording_journal.h"
+#include "storage/recording_journal.h"
 
 namespace vidmora {
 

@@ -2,10 +2,8 @@
 
 #include <QString>
 #include <atomic>
-#include <set>
 #include <utility>
 
-#include "capture/recording_journal.h"
 #include "os/log_categories.h"
 
 namespace vidmora {
@@ -13,17 +11,11 @@ namespace {
 
 QString Text(const std::filesystem::path& p) { return QString::fromStdString(p.string()); }
 
-// The files of the listing in the form the decision takes, each marked when its journal mark lies
-// beside it: being written now, or cut off by a crash and waiting for the next start to repair it.
+// The files of the listing in the form the decision takes.
 std::vector<StoredFile> Stored(const RecordingsFolder::Listing& listing) {
-  std::set<std::pair<std::string, std::string>> marks;
-  for (const RecordingsFolder::File& f : listing.files)
-    if (!RecordingOf(f.name).empty()) marks.insert({f.folder, f.name});
   std::vector<StoredFile> files;
-  for (const RecordingsFolder::File& f : listing.files) {
-    const bool marked = marks.count({f.folder, JournalOf(f.name).string()}) > 0;
-    files.push_back({f.folder, f.name, f.freedBytes, marked});
-  }
+  for (const RecordingsFolder::File& f : listing.files) files.push_back({f.folder, f.name, f.freedBytes, false});
+  MarkInProgress(files);
   return files;
 }
 

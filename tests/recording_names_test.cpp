@@ -10,6 +10,7 @@
 #include "recording/capture_file_name.h"
 #include "recording/capture_folders.h"
 #include "recording/date_text.h"
+#include "storage/recording_name.h"
 
 namespace vidmora::test {
 namespace {

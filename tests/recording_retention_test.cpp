@@ -6,7 +6,7 @@
 
 #include "recording/capture_file_name.h"
 #include "recording/date_text.h"
-#include "recording/recording_retention.h"
+#include "storage/recording_retention.h"
 
 namespace vidmora::test {
 namespace {

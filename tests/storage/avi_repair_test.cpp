@@ -3,17 +3,17 @@
 // cut off. The files the recorder really writes are cut and repaired in crash_repair_test.
 #include <gtest/gtest.h>
 #include <stdio.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 
-#include "capture/avi_repair.h"
-#include "capture/recording_journal.h"
+#include "storage/avi_repair.h"
+#include "storage/recording_journal.h"
 
 namespace vidmora {
 namespace {
@@ -72,22 +72,28 @@ void Write(const fs::path& file, const std::string& bytes) {
   std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-std::string Output(const std::string& command) {
+// The pictures a player finds in `file`, as ffprobe counts them; Windows has no ffprobe to ask.
+void ExpectPlayerFrames(const fs::path& file, const std::string& frames) {
+#if defined(_WIN32)
+  (void)file, (void)frames;
+#else
   std::string out;
+  const std::string command = "ffprobe -v error -count_frames -select_streams v:0 -show_entries "
+                              "stream=nb_read_frames -of csv=p=0 '" + file.string() + "'";
   if (FILE* p = ::popen(command.c_str(), "r")) {
     char buffer[256];
     while (size_t n = fread(buffer, 1, sizeof buffer, p)) out.append(buffer, n);
     ::pclose(p);
   }
-  return out;
+  EXPECT_EQ(out, frames + "\n");
+#endif
 }
 
 class AviRepair : public ::testing::Test {
  protected:
   void SetUp() override {
-    char name[] = "/tmp/avi-repair-XXXXXX";
-    ASSERT_NE(::mkdtemp(name), nullptr);
-    dir_ = name;
+    dir_ = fs::temp_directory_path() / ("avi-repair-" + std::to_string(std::random_device()()));
+    ASSERT_TRUE(fs::create_directory(dir_));
   }
   void TearDown() override { fs::remove_all(dir_); }
   fs::path dir_;
@@ -175,9 +181,7 @@ TEST_F(AviRepair, AnOpenDmlFileCutInItsLastRiffGetsEveryRiffsSizesIndexesAndAllI
   }
 
   // A player reads every frame, through all the RIFFs.
-  const std::string frames = Output("ffprobe -v error -count_frames -select_streams v:0 -show_entries "
-                                    "stream=nb_read_frames -of csv=p=0 '" + file.string() + "'");
-  EXPECT_EQ(frames, "24\n");
+  ExpectPlayerFrames(file, "24");
 }
 
 TEST_F(AviRepair, AFileCutWhileTheMuxerClosedItsFirstRiffKeepsTheFirstRiffsFrames) {
@@ -197,9 +201,7 @@ TEST_F(AviRepair, AFileCutWhileTheMuxerClosedItsFirstRiffKeepsTheFirstRiffsFrame
   ASSERT_EQ(b.size(), idx1 + 8 + 16 * 20) << "the torn idx1 replaced by one of the 20 chunks";
   EXPECT_EQ(b.compare(idx1, 4, "idx1"), 0);
   EXPECT_EQ(ReadLe32(b, 4), b.size() - 8);
-  const std::string frames = Output("ffprobe -v error -count_frames -select_streams v:0 -show_entries "
-                                    "stream=nb_read_frames -of csv=p=0 '" + file.string() + "'");
-  EXPECT_EQ(frames, "10\n");
+  ExpectPlayerFrames(file, "10");
 }
 
 TEST_F(AviRepair, AFileWithoutAWholeHeaderIsLeftAsItIs) {

@@ -3,10 +3,16 @@
 // when the recording's file is made and removed once the muxer has finalised it. A mark found at
 // start-up means the program died while writing that file.
 #include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "storage/unique_fd.h"
 
 namespace vidmora {
 
 std::filesystem::path JournalOf(const std::filesystem::path& recording);
+// The same for a file name alone, as the recordings folder lists it.
+std::string JournalNameOf(std::string_view recordingName);
 // The recording a journal file marks; empty when `journal` is not one.
 std::filesystem::path RecordingOf(const std::filesystem::path& journal);
 
@@ -21,16 +27,15 @@ class RecordingJournal {
  public:
   // False from `created()` when the mark could not be made (errno tells why).
   explicit RecordingJournal(std::filesystem::path recording);
-  ~RecordingJournal();
   RecordingJournal(const RecordingJournal&) = delete;
   RecordingJournal& operator=(const RecordingJournal&) = delete;
-  bool created() const { return fd_ >= 0; }
+  bool created() const { return bool(fd_); }
   // The file is complete: the mark goes. Also for a file that was removed again.
   bool finished();
 
  private:
   std::filesystem::path journal_;
-  int fd_ = -1;
+  UniqueFd fd_;
 };
 
 }  // namespace vidmora
