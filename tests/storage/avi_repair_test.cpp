@@ -9,10 +9,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <random>
 #include <string>
 
 #include "storage/avi_repair.h"
+#include "storage/crash_repair.h"
 #include "storage/recording_journal.h"
 
 namespace vidmora {
@@ -239,6 +241,58 @@ TEST_F(AviRepair, TheJournalNamesItsRecordingAndGoesWhenTheFileIsFinished) {
   EXPECT_FALSE(JournalInUse(JournalOf(recording)));
   RecordingJournal unwritable(dir_ / "no folder" / "a.avi");
   EXPECT_FALSE(unwritable.created());
+}
+
+// The pass at start-up over what a crash left: each marked recording is repaired or reported, its
+// mark removed; what another running copy writes, what carries no mark and the user's own files are
+// left alone. Everything it does reaches the caller, which logs it.
+TEST_F(AviRepair, TheStartUpPassRepairsOnlyMarkedRecordingsAndReportsEachStep) {
+  const fs::path recordings = dir_ / "Vidmora", pictures = dir_ / "pictures";
+  fs::create_directories(recordings / "day");
+  fs::create_directories(recordings / "other day");
+  fs::create_directories(pictures / "day");
+  const std::string header = ProvisionalHeader();
+  const std::string cut = header + Frames(0, 5) + Chunk("00db", std::string(kFrameBytes, 'x')).substr(0, 20);
+  const fs::path crashed = recordings / "other day" / "(1)crashed.avi", torn = recordings / "day" / "(2)torn.avi",
+                 gone = recordings / "day" / "(3)gone.avi", live = recordings / "day" / "(4)live.avi",
+                 unmarked = recordings / "day" / "(1)unmarked.avi";
+  Write(crashed, cut);
+  Write(torn, header.substr(0, 100));
+  Write(unmarked, cut);
+  Write(live, cut);
+  for (const fs::path& marked : {crashed, torn, gone}) Write(JournalOf(marked), "");
+  RecordingJournal liveMark(live);
+  const fs::path halfSaved = pictures / "day" / ".(1)pic.bmp.aB3xYz", saved = pictures / "day" / "(1)pic.bmp",
+                 users = pictures / "day" / ".directory";
+  for (const fs::path& p : {halfSaved, saved, users}) Write(p, "BM");
+
+  using Kind = RepairEvent::Kind;
+  std::map<fs::path, RepairEvent> events;
+  RepairAfterCrash(recordings, pictures, [&](const RepairEvent& e) {
+    EXPECT_TRUE(events.emplace(e.file, e).second) << "one report per file: " << e.file;
+  });
+
+  ASSERT_EQ(events.size(), 5u);
+  EXPECT_EQ(events.at(crashed).kind, Kind::Repaired);
+  EXPECT_EQ(events.at(crashed).repair.videoFrames, 5u);
+  EXPECT_EQ(events.at(crashed).repair.cutBytes, 20u);
+  EXPECT_FALSE(events.at(crashed).warning());
+  EXPECT_EQ(events.at(torn).kind, Kind::CannotRepair);
+  EXPECT_TRUE(events.at(torn).warning());
+  EXPECT_FALSE(events.at(torn).error.empty());
+  EXPECT_EQ(events.at(gone).kind, Kind::RecordingGone);
+  EXPECT_EQ(events.at(live).kind, Kind::WrittenElsewhere);
+  EXPECT_EQ(events.at(halfSaved).kind, Kind::PictureRemoved);
+
+  for (const fs::path& marked : {crashed, torn, gone}) EXPECT_FALSE(fs::exists(JournalOf(marked))) << marked;
+  EXPECT_TRUE(fs::exists(JournalOf(live)));
+  EXPECT_EQ(Read(crashed).size(), header.size() + 5 * (8 + kFrameBytes + 8 + kSoundBytes) + 8 + 10 * 16);
+  EXPECT_EQ(Read(torn), header.substr(0, 100));
+  EXPECT_EQ(Read(unmarked), cut);
+  EXPECT_EQ(Read(live), cut);
+  EXPECT_FALSE(fs::exists(halfSaved));
+  EXPECT_TRUE(fs::exists(saved));
+  EXPECT_TRUE(fs::exists(users));
 }
 
 }  // namespace
