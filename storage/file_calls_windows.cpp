@@ -72,7 +72,9 @@ bool LockNow(int fd) { return Seek(fd, 0) && ::_locking(fd, _LK_NBLCK, 1) == 0; 
 
 bool LockedElsewhere(int fd) {
   if (!Seek(fd, 0)) return false;
-  if (::_locking(fd, _LK_NBLCK, 1) != 0) return errno == EACCES || errno == EDEADLOCK;
+  // Taken as held on any failure: the runtimes do not all set errno here (wine's leaves it as it
+  // was), and a file left alone for a start is better than one repaired while it is written.
+  if (::_locking(fd, _LK_NBLCK, 1) != 0) return true;
   Seek(fd, 0);
   ::_locking(fd, _LK_UNLCK, 1);
   return false;
