@@ -5,7 +5,7 @@
 #include "system/camera_slots.h"
 #include "system/main_window.h"
 #include "recording/capture_folders.h"
-#include "recording/date_text.h"
+#include "recording/current_time.h"
 #include "storage/recording_name.h"
 
 namespace vidmora {

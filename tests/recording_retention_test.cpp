@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "recording/capture_file_name.h"
-#include "recording/date_text.h"
+#include "storage/recording_name.h"
 #include "storage/recording_retention.h"
 
 namespace vidmora::test {

@@ -1,4 +1,4 @@
-#include "recording/date_text.h"
+#include "recording/current_time.h"
 
 namespace vidmora {
 
