@@ -16,6 +16,7 @@
 #include "capture/gst_holders.h"
 #include "os/log_categories.h"
 #include "os/file_io.h"
+#include "storage/recording_name.h"
 
 namespace vidmora {
 
@@ -61,7 +62,7 @@ bool SaveFrameAsBitmap(GstSample* frame, const std::filesystem::path& file) {
     qCWarning(lcCapture) << "the frame to save could not be read";
     return false;
   }
-  std::string temp = (file.parent_path() / ("." + file.filename().string() + ".XXXXXX")).string();
+  std::string temp = (file.parent_path() / SnapshotTemporaryName(file.filename().string())).string();
   int fd = ::mkstemp(temp.data());
   if (fd < 0) {  // the folder is missing or not writable
     qCWarning(lcCapture) << "cannot write into" << file.parent_path().c_str() << ":" << std::strerror(errno);

@@ -7,6 +7,7 @@
 
 #include "storage/avi_fourcc.h"
 #include "storage/file_calls.h"
+#include "storage/recording_name.h"
 #include "storage/recording_journal.h"
 
 namespace vidmora {
@@ -62,19 +63,17 @@ void RepairRecording(const fs::path& journal, const RepairReport& report) {
   if (!fs::remove(journal, error) && error) report({Kind::CannotRemove, journal, error.message(), {}});
 }
 
-}  // namespace
-
-bool IsSnapshotTemporary(const fs::path& file) {
-  // ".<name>.bmp.XXXXXX", as mkstemp fills it in.
-  const fs::path::string_type name = file.filename().native();
-  const size_t bmp = name.rfind(fs::path(".bmp.").native());
-  return name.size() > 1 && name[0] == '.' && bmp != std::string::npos && bmp > 0 && name.size() - bmp == 11;
+bool IsHalfSavedPicture(const fs::path& file) {
+  const std::u8string name = file.filename().u8string();
+  return IsSnapshotTemporary(std::string_view(reinterpret_cast<const char*>(name.data()), name.size()));
 }
+
+}  // namespace
 
 void RepairAfterCrash(const fs::path& recordings, const fs::path& pictures, const RepairReport& report) {
   const auto isJournal = [](const fs::path& p) { return !RecordingOf(p).empty(); };
   for (const fs::path& journal : FilesUnder(recordings, isJournal, report)) RepairRecording(journal, report);
-  for (const fs::path& temporary : FilesUnder(pictures, IsSnapshotTemporary, report)) {
+  for (const fs::path& temporary : FilesUnder(pictures, IsHalfSavedPicture, report)) {
     std::error_code error;
     if (fs::remove(temporary, error))
       report({Kind::PictureRemoved, temporary, {}, {}});

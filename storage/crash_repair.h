@@ -38,7 +38,4 @@ using RepairReport = std::function<void(const RepairEvent&)>;
 void RepairAfterCrash(const std::filesystem::path& recordings, const std::filesystem::path& pictures,
                       const RepairReport& report);
 
-// Whether `file` is the temporary name a snapshot is written under before it is renamed.
-bool IsSnapshotTemporary(const std::filesystem::path& file);
-
 }  // namespace vidmora

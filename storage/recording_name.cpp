@@ -90,6 +90,21 @@ std::string NumberedName(std::string_view path, int n) {
   return std::string(path.substr(0, extension)) + "_" + std::to_string(n) + std::string(path.substr(extension));
 }
 
+namespace {
+constexpr std::string_view kTemporaryTail = "XXXXXX";
+}
+
+std::string SnapshotTemporaryName(std::string_view fileName) {
+  return "." + std::string(fileName) + "." + std::string(kTemporaryTail);
+}
+
+bool IsSnapshotTemporary(std::string_view fileName) {
+  const std::string extension = std::string(SnapshotExtension) + ".";
+  const std::size_t at = fileName.rfind(extension);
+  return fileName.size() > 1 && fileName[0] == '.' && at != std::string_view::npos && at > 0 &&
+         fileName.size() - at == extension.size() + kTemporaryTail.size();
+}
+
 std::optional<DateTime> DayOfFolder(std::string_view folderName) {
   const std::optional<DateTime> day = ReadDateTime(folderName);
   if (!day || !(DateOnly(*day) == *day)) return std::nullopt;

@@ -43,6 +43,12 @@ std::string SlotFileName(int slot, std::string_view extension, const DateTime& n
 // name without extension. A dot in a folder of `path` (separated by \ or /) is no extension.
 std::string NumberedName(std::string_view path, int n);
 
+// The hidden name a snapshot is written under before it is renamed into place, its six X for
+// mkstemp to fill in: "(1)...bmp" -> ".(1)...bmp.XXXXXX". A crash can leave one behind.
+std::string SnapshotTemporaryName(std::string_view fileName);
+// Whether `fileName` is such a name once mkstemp filled it in.
+bool IsSnapshotTemporary(std::string_view fileName);
+
 // The date a day folder's name stands for, when the name is exactly the one the program gives
 // that day.
 std::optional<DateTime> DayOfFolder(std::string_view folderName);

@@ -155,5 +155,18 @@ TEST(RecordingNameTest, TheNumberGoesBeforeTheExtensionOfTheLastNameOnly) {
   EXPECT_EQ(SlotTag(3), "(3)");
 }
 
+// A snapshot is written under a hidden name and renamed into place; what a crash leaves of one is
+// removed at the next start, and nothing else is.
+TEST(RecordingNameTest, OnlyTheHiddenNameOfAHalfSavedSnapshotIsTakenForOne) {
+  const std::string picture = SlotFileName(2, SnapshotExtension, {2012, 12, 17, 8, 1, 2});
+  std::string filled = SnapshotTemporaryName(picture);
+  EXPECT_EQ(filled, ".(2)2012年12月17日8时1分2秒.bmp.XXXXXX");
+  filled.replace(filled.size() - 6, 6, "aB3xYz");  // as mkstemp fills it in
+  EXPECT_TRUE(IsSnapshotTemporary(filled));
+  for (const char* other : {"(2)2012年12月17日8时1分2秒.bmp", ".directory", ".x.bmp", ".x.bmp.aB3xY", ".x.bmp.aB3xYzz",
+                            "x.bmp.aB3xYz", ".bmp.aB3xYz", ".x.avi.aB3xYz", ".(1)x.avi.recording"})
+    EXPECT_FALSE(IsSnapshotTemporary(other)) << other;
+}
+
 }  // namespace
 }  // namespace vidmora
