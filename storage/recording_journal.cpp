@@ -3,30 +3,28 @@
 #include <string>
 
 #include "storage/file_calls.h"
+#include "storage/recording_name.h"
 
 namespace vidmora {
 
 namespace {
-// Names are handled in the system's own form (UTF-16 on Windows), so that no name is converted.
-const std::filesystem::path::string_type& Suffix() {
-  static const std::filesystem::path::string_type suffix = std::filesystem::path(".recording").native();
-  return suffix;
+// Names go through UTF-8 both ways, so that no name meets a code page on Windows.
+std::string Utf8(const std::filesystem::path& name) {
+  const std::u8string text = name.u8string();
+  return std::string(reinterpret_cast<const char*>(text.data()), text.size());
+}
+std::filesystem::path FromUtf8(const std::string& name) {
+  return std::filesystem::path(std::u8string(reinterpret_cast<const char8_t*>(name.data()), name.size()));
 }
 }  // namespace
 
 std::filesystem::path JournalOf(const std::filesystem::path& recording) {
-  std::filesystem::path name(".");
-  name += recording.filename().native();
-  name += Suffix();
-  return recording.parent_path() / name;
+  return recording.parent_path() / FromUtf8(JournalName(Utf8(recording.filename())));
 }
 
-std::string JournalNameOf(std::string_view recordingName) { return "." + std::string(recordingName) + ".recording"; }
-
 std::filesystem::path RecordingOf(const std::filesystem::path& journal) {
-  const std::filesystem::path::string_type name = journal.filename().native();
-  if (name.size() <= 1 + Suffix().size() || name[0] != '.' || !name.ends_with(Suffix())) return {};
-  return journal.parent_path() / name.substr(1, name.size() - 1 - Suffix().size());
+  const std::optional<std::string> recording = RecordingOfJournalName(Utf8(journal.filename()));
+  return recording ? journal.parent_path() / FromUtf8(*recording) : std::filesystem::path();
 }
 
 bool JournalInUse(const std::filesystem::path& journal) {

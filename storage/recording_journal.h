@@ -3,16 +3,12 @@
 // when the recording's file is made and removed once the muxer has finalised it. A mark found at
 // start-up means the program died while writing that file.
 #include <filesystem>
-#include <string>
-#include <string_view>
 
 #include "storage/unique_fd.h"
 
 namespace vidmora {
 
 std::filesystem::path JournalOf(const std::filesystem::path& recording);
-// The same for a file name alone, as the recordings folder lists it.
-std::string JournalNameOf(std::string_view recordingName);
 // The recording a journal file marks; empty when `journal` is not one.
 std::filesystem::path RecordingOf(const std::filesystem::path& journal);
 

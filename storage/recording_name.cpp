@@ -92,6 +92,17 @@ std::string NumberedName(std::string_view path, int n) {
 
 namespace {
 constexpr std::string_view kTemporaryTail = "XXXXXX";
+constexpr std::string_view kJournalTail = ".recording";
+}  // namespace
+
+std::string JournalName(std::string_view recordingName) {
+  return "." + std::string(recordingName) + std::string(kJournalTail);
+}
+
+std::optional<std::string> RecordingOfJournalName(std::string_view journalName) {
+  if (journalName.size() <= 1 + kJournalTail.size() || journalName[0] != '.' || !journalName.ends_with(kJournalTail))
+    return std::nullopt;
+  return std::string(journalName.substr(1, journalName.size() - 1 - kJournalTail.size()));
 }
 
 std::string SnapshotTemporaryName(std::string_view fileName) {

@@ -43,6 +43,11 @@ std::string SlotFileName(int slot, std::string_view extension, const DateTime& n
 // name without extension. A dot in a folder of `path` (separated by \ or /) is no extension.
 std::string NumberedName(std::string_view path, int n);
 
+// The hidden mark beside a recording in progress: "(1)...avi" -> ".(1)...avi.recording".
+std::string JournalName(std::string_view recordingName);
+// The recording a mark's name stands for; nothing when `journalName` is no mark.
+std::optional<std::string> RecordingOfJournalName(std::string_view journalName);
+
 // The hidden name a snapshot is written under before it is renamed into place, its six X for
 // mkstemp to fill in: "(1)...bmp" -> ".(1)...bmp.XXXXXX". A crash can leave one behind.
 std::string SnapshotTemporaryName(std::string_view fileName);

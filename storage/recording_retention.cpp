@@ -8,7 +8,6 @@
 #include <tuple>
 #include <utility>
 
-#include "storage/recording_journal.h"
 #include "storage/recording_name.h"
 
 namespace vidmora {
@@ -63,7 +62,7 @@ std::optional<int> ParseDayCount(std::string_view text) {
 void MarkInProgress(std::vector<StoredFile>& files) {
   std::set<std::pair<std::string, std::string>> names;
   for (const StoredFile& f : files) names.insert({f.folder, f.name});
-  for (StoredFile& f : files) f.inProgress = names.count({f.folder, JournalNameOf(f.name)}) > 0;
+  for (StoredFile& f : files) f.inProgress = names.count({f.folder, JournalName(f.name)}) > 0;
 }
 
 std::vector<StoredFile> RecordingsToDelete(const RetentionSettings& settings, const std::vector<StoredFile>& files,

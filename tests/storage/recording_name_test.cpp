@@ -55,6 +55,8 @@ TEST(RecordingNameTest, EveryComposedNameReadsBackToWhatMadeIt) {
     EXPECT_EQ(DayFolderPath("d:\\Vidmora\\", c.t), std::string("d:\\Vidmora\\") + c.folder + "\\");
     EXPECT_EQ(DayOfFolder(c.folder), DateOnly(c.t));
 
+    EXPECT_EQ(RecordingOfJournalName(JournalName(file)), file) << "its in-progress mark names it";
+    EXPECT_EQ(ParseSlotFileName(JournalName(file), c.extension), std::nullopt) << "a mark is no recording";
     const RecordingName made{c.t, c.slot, c.piece};
     EXPECT_EQ(ParseSlotFileName(file, c.extension), made);
     if (c.extension == RecordingExtension) {

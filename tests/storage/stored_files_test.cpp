@@ -33,7 +33,7 @@ TEST(StoredFilesTest, AFileIsInProgressOnlyWithItsOwnMarkInItsOwnFolder) {
   ASSERT_EQ(files.size(), std::size(cases));
   for (std::size_t i = 0; i < files.size(); ++i)
     EXPECT_EQ(files[i].inProgress, cases[i].inProgress) << cases[i].folder << " / " << cases[i].name;
-  EXPECT_EQ(JournalNameOf("(1)a.avi"), JournalOf("(1)a.avi").string()) << "the name and the path agree";
+  EXPECT_EQ(JournalName("(1)a.avi"), JournalOf("(1)a.avi").string()) << "the name and the path agree";
 }
 
 }  // namespace
