@@ -15,7 +15,6 @@ QString Text(const std::filesystem::path& p) { return QString::fromStdString(p.s
 std::vector<StoredFile> Stored(const RecordingsFolder::Listing& listing) {
   std::vector<StoredFile> files;
   for (const RecordingsFolder::File& f : listing.files) files.push_back({f.folder, f.name, f.freedBytes, false});
-  MarkInProgress(files);
   return files;
 }
 
@@ -63,9 +62,9 @@ CleanOutcome CleanRecordings(const RecordingsFolder& folder, RetentionSettings s
     }
   }
 
-  const std::vector<StoredFile> files = Stored(listing);
   const unsigned long long freeBefore = spaceKnown ? space.freeBytes : 0;
-  for (const StoredFile& file : RecordingsToDelete(settings, files, freeBefore, now)) {
+  const CleanupPlan plan = PlanCleanup(settings, listing.folders, Stored(listing), freeBefore, now);
+  for (const StoredFile& file : plan.files) {
     unsigned long long size = 0;
     if (!folder.removeFile(file.folder, file.name, size, error)) {
       qCWarning(lcRetention).noquote() << QString::fromStdString(error);
@@ -75,8 +74,7 @@ CleanOutcome CleanRecordings(const RecordingsFolder& folder, RetentionSettings s
     outcome.deletedBytes += size;
     qCInfo(lcRetention).noquote() << QStringLiteral("deleted %1 (%2 bytes)").arg(Text(folder.base() / file.folder / file.name)).arg(size);
   }
-  for (const std::string& day : listing.folders) {
-    if (!EmptyDayFolderMayGo(day, now)) continue;
+  for (const std::string& day : plan.folders) {
     switch (folder.removeFolderIfEmpty(day, error)) {
       case RecordingsFolder::FolderRemoval::Removed:
         ++outcome.foldersRemoved;

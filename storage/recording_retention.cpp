@@ -103,4 +103,14 @@ bool EmptyDayFolderMayGo(std::string_view folderName, const DateTime& now) {
   return day && DaysFromCivil(day->year, day->month, day->day) < DaysFromCivil(now.year, now.month, now.day);
 }
 
+CleanupPlan PlanCleanup(const RetentionSettings& settings, const std::vector<std::string>& folders,
+                        std::vector<StoredFile> files, unsigned long long freeBytes, const DateTime& now) {
+  CleanupPlan plan;
+  MarkInProgress(files);
+  plan.files = RecordingsToDelete(settings, files, freeBytes, now);
+  for (const std::string& day : folders)
+    if (EmptyDayFolderMayGo(day, now)) plan.folders.push_back(day);
+  return plan;
+}
+
 }  // namespace vidmora

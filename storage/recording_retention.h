@@ -52,4 +52,14 @@ std::vector<StoredFile> RecordingsToDelete(const RetentionSettings& settings, co
 // makes its file.
 bool EmptyDayFolderMayGo(std::string_view folderName, const DateTime& now);
 
+// One check of loop recording, decided: the day folders found directly in the base and the files
+// found directly in them (`inProgress` still unset) give the files to delete, in that order, and
+// then the day folders to remove should they be empty.
+struct CleanupPlan {
+  std::vector<StoredFile> files;
+  std::vector<std::string> folders;
+};
+CleanupPlan PlanCleanup(const RetentionSettings& settings, const std::vector<std::string>& folders,
+                        std::vector<StoredFile> files, unsigned long long freeBytes, const DateTime& now);
+
 }  // namespace vidmora
