@@ -11,11 +11,12 @@
 #include "capture/engine.h"
 #include "capture/failures.h"
 #include "capture/feeds/feed.h"
-#include "capture/recorder/recording.h"
 #include "capture/feeds/view.h"
-#include "os/log/log_categories.h"
+#include "capture/recorder/recording.h"
 #include "os/files/native_path.h"
+#include "os/log/log_categories.h"
 #include "os/process/time_scale.h"
+#include "storage/recording_name.h"
 
 #include <gst/gst.h>
 
@@ -34,11 +35,8 @@ constexpr std::chrono::milliseconds kResumedEndMargin{100};
 // The first name free beside `file`, as the recordings name a second file of the same time:
 // "<name>_2.avi", "<name>_3.avi"...
 std::string FreeSibling(const std::string& file) {
-  const std::size_t nameStart = file.find_last_of("\\/") + 1;
-  std::size_t dot = file.rfind('.');
-  if (dot == std::string::npos || dot < nameStart) dot = file.size();
   for (int n = 2;; ++n) {
-    std::string candidate = file.substr(0, dot) + "_" + std::to_string(n) + file.substr(dot);
+    std::string candidate = NumberedName(file, n);
     std::error_code ec;
     if (!std::filesystem::exists(NativePath(candidate), ec)) return candidate;
   }

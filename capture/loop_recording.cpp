@@ -2,7 +2,7 @@
 
 #include <QSettings>
 
-#include "capture/disk_reserve.h"
+#include "storage/disk_reserve.h"
 #include "capture/engine.h"
 #include "os/log/log_categories.h"
 #include "os/process/time_scale.h"

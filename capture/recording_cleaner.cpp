@@ -2,28 +2,20 @@
 
 #include <QString>
 #include <atomic>
-#include <set>
 #include <utility>
 
-#include "capture/recording_journal.h"
 #include "os/log/log_categories.h"
+#include "storage/recording_journal.h"
 
 namespace vidmora {
 namespace {
 
 QString Text(const std::filesystem::path& p) { return QString::fromStdString(p.string()); }
 
-// The files of the listing in the form the decision takes, each marked when its journal mark lies
-// beside it: being written now, or cut off by a crash and waiting for the next start to repair it.
+// The files of the listing in the form the decision takes.
 std::vector<StoredFile> Stored(const RecordingsFolder::Listing& listing) {
-  std::set<std::pair<std::string, std::string>> marks;
-  for (const RecordingsFolder::File& f : listing.files)
-    if (!RecordingOf(f.name).empty()) marks.insert({f.folder, f.name});
   std::vector<StoredFile> files;
-  for (const RecordingsFolder::File& f : listing.files) {
-    const bool marked = marks.count({f.folder, JournalOf(f.name).string()}) > 0;
-    files.push_back({f.folder, f.name, f.freedBytes, marked});
-  }
+  for (const RecordingsFolder::File& f : listing.files) files.push_back({f.folder, f.name, f.freedBytes, false});
   return files;
 }
 
@@ -71,9 +63,9 @@ CleanOutcome CleanRecordings(const RecordingsFolder& folder, RetentionSettings s
     }
   }
 
-  const std::vector<StoredFile> files = Stored(listing);
   const unsigned long long freeBefore = spaceKnown ? space.freeBytes : 0;
-  for (const StoredFile& file : RecordingsToDelete(settings, files, freeBefore, now)) {
+  const CleanupPlan plan = PlanCleanup(settings, listing.folders, Stored(listing), freeBefore, now);
+  for (const StoredFile& file : plan.files) {
     unsigned long long size = 0;
     if (!folder.removeFile(file.folder, file.name, size, error)) {
       qCWarning(lcRetention).noquote() << QString::fromStdString(error);
@@ -83,8 +75,7 @@ CleanOutcome CleanRecordings(const RecordingsFolder& folder, RetentionSettings s
     outcome.deletedBytes += size;
     qCInfo(lcRetention).noquote() << QStringLiteral("deleted %1 (%2 bytes)").arg(Text(folder.base() / file.folder / file.name)).arg(size);
   }
-  for (const std::string& day : listing.folders) {
-    if (!EmptyDayFolderMayGo(day, now)) continue;
+  for (const std::string& day : plan.folders) {
     switch (folder.removeFolderIfEmpty(day, error)) {
       case RecordingsFolder::FolderRemoval::Removed:
         ++outcome.foldersRemoved;

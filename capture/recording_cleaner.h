@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "os/files/recordings_folder.h"
-#include "recording/recording_retention.h"
+#include "storage/recording_retention.h"
 
 namespace vidmora {
 

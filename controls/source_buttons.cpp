@@ -5,7 +5,8 @@
 #include "system/camera_slots.h"
 #include "system/main_window.h"
 #include "recording/capture_folders.h"
-#include "recording/date_text.h"
+#include "recording/current_time.h"
+#include "storage/recording_name.h"
 
 namespace vidmora {
 
@@ -17,8 +18,7 @@ void OnSourceClicked(System& sys, const EventData&) {
   if (caption() == kSourceOpensDialog) {
     Device(sys, 1).ShowSourceDialog();
   } else if (caption() == kSourceOpensFolder) {
-    const DateTime today = DateOnly(CurrentTime(sys));
-    sys.shell.OpenUrl(std::string(RecordingsBase) + DateText(today) + "\\");
+    sys.shell.OpenUrl(DayFolderPath(RecordingsBase, CurrentTime(sys)));
   }
 }
 

@@ -4,7 +4,7 @@
 
 #include "app/event_table.h"
 #include "app/window_descriptions.h"
-#include "capture/crash_repair.h"
+#include "capture/repair_log.h"
 #include "capture/camera_devices.h"
 #include "capture/engine.h"
 #include "capture/finish_at_exit.h"
@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
   if (instance.anotherRuns()) return instance.bringItForward();
 
   // Files a crash left behind are put right before anything records into the same folders.
-  RepairAfterCrash(NativePath(RecordingsBase), NativePath(PicturesBase));
+  RepairAfterCrash(NativePath(RecordingsBase), NativePath(PicturesBase), LogRepairEvent);
 
   CaptureEngine cameras(CaptureEngine::ThisMachine());
   FinishRecordingsAtExit finishAtExit(cameras);

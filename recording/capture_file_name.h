@@ -2,15 +2,12 @@
 #include <string>
 #include <string_view>
 
-#include "system/clock.h"
+#include "storage/recording_name.h"
 #include "system/file_system.h"
 
 namespace vidmora {
 
-inline constexpr std::string_view RecordingExtension = ".avi";
-inline constexpr std::string_view SnapshotExtension = ".bmp";
-
-// base + date text + the slot's tag + date-time text + extension, all from the one reading `now`:
+// base + the day folder + the slot's file name, all from the one reading `now`:
 // d:\Vidmora\2012年12月17日\(1)2012年12月17日19时38分41秒.avi
 std::string CaptureFileName(std::string_view base, int slot, std::string_view extension, const DateTime& now);
 

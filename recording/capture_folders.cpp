@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "recording/date_text.h"
+#include "storage/recording_name.h"
 
 namespace vidmora {
 namespace {
@@ -26,7 +26,7 @@ std::vector<std::string> SplitAtSeparator(std::string_view path) {
 }  // namespace
 
 void EnsureDateFolder(FileSystem& fs, std::string_view base, const DateTime& now) {
-  const std::vector<std::string> pieces = SplitAtSeparator(std::string(base) + DateText(DateOnly(now)) + "\\");
+  const std::vector<std::string> pieces = SplitAtSeparator(DayFolderPath(base, now));
   std::string current = pieces.front();  // the drive
   for (std::size_t i = 1; i < pieces.size(); ++i) {
     current += "\\" + pieces[i];

@@ -5,7 +5,7 @@
 #include "system/camera_slots.h"
 #include "recording/capture_file_name.h"
 #include "recording/capture_folders.h"
-#include "recording/date_text.h"
+#include "recording/current_time.h"
 
 namespace vidmora {
 

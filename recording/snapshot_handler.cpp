@@ -4,7 +4,7 @@
 #include "system/main_window.h"
 #include "recording/capture_file_name.h"
 #include "recording/capture_folders.h"
-#include "recording/date_text.h"
+#include "recording/current_time.h"
 
 namespace vidmora {
 // Saves the picture of slots 1 up to the number in view. One clock reading names the folder and

@@ -2,6 +2,7 @@
 #include <array>
 #include <string_view>
 
+#include "storage/recording_name.h"
 #include "system/system.h"
 
 namespace vidmora {
@@ -14,16 +15,16 @@ struct CameraSlot {
   std::string_view radioButton;
   std::string_view radioText;
   std::string_view timer;          // starts the slot's next recording segment
-  std::string_view fileTag;        // opens every file name of the slot, separator included
   std::string_view captionSuffix;  // appended to the window caption when the slot starts recording
 };
 
 inline constexpr std::array<CameraSlot, 4> kCameraSlots{{
-    {1, "视频设备1", "图片框1", "镜头1单选框", "镜头1", "时钟1", "\\(1)", "  镜头1正在录像"},
-    {2, "视频设备2", "图片框2", "镜头2单选框", "镜头2", "时钟2", "\\(2)", "  镜头2正在录像"},
-    {3, "视频设备3", "图片框6", "镜头3单选框", "镜头3", "时钟3", "\\(3)", "  镜头3正在录像"},
-    {4, "视频设备4", "图片框4", "镜头4单选框", "镜头4", "时钟4", "\\(4)", "  镜头4正在录像"},
+    {1, "视频设备1", "图片框1", "镜头1单选框", "镜头1", "时钟1", "  镜头1正在录像"},
+    {2, "视频设备2", "图片框2", "镜头2单选框", "镜头2", "时钟2", "  镜头2正在录像"},
+    {3, "视频设备3", "图片框6", "镜头3单选框", "镜头3", "时钟3", "  镜头3正在录像"},
+    {4, "视频设备4", "图片框4", "镜头4单选框", "镜头4", "时钟4", "  镜头4正在录像"},
 }};
+static_assert(kCameraSlots.size() == kLastSlotNumber, "every slot's files are named and read back");
 
 // A slot whose segment could not start (a file in the way of its folder, a full disk, no camera),
 // or whose recording ended early by a failure, tries again this often instead of waiting up to

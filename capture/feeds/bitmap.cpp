@@ -14,8 +14,9 @@
 #include <QImageWriter>
 
 #include "capture/gst/holders.h"
-#include "os/log/log_categories.h"
 #include "os/files/file_io.h"
+#include "os/log/log_categories.h"
+#include "storage/recording_name.h"
 #include "storage/unique_fd.h"
 
 namespace vidmora {
@@ -62,7 +63,7 @@ bool SaveFrameAsBitmap(GstSample* frame, const std::filesystem::path& file) {
     qCWarning(lcCapture) << "the frame to save could not be read";
     return false;
   }
-  std::string temp = (file.parent_path() / ("." + file.filename().string() + ".XXXXXX")).string();
+  std::string temp = (file.parent_path() / SnapshotTemporaryName(file.filename().string())).string();
   UniqueFd fd(::mkstemp(temp.data()));
   if (!fd) {  // the folder is missing or not writable
     qCWarning(lcCapture) << "cannot write into" << file.parent_path().c_str() << ":" << std::strerror(errno);

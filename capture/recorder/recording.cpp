@@ -10,15 +10,15 @@
 #include <chrono>
 #include <numeric>
 
-#include "capture/avi_fourcc.h"
-#include "capture/recorder/encoder_times.h"
 #include "capture/feeds/feed.h"
 #include "capture/gst/gst_init.h"
 #include "capture/gst/gst_log.h"
-#include "os/log/log_categories.h"
+#include "capture/recorder/encoder_times.h"
 #include "capture/recorder/recording_pipeline.h"
 #include "capture/recorder/running_recordings.h"
 #include "os/files/file_io.h"
+#include "os/log/log_categories.h"
+#include "storage/avi_fourcc.h"
 
 namespace vidmora {
 

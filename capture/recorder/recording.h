@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "capture/recorder/compression.h"
-#include "capture/disk_reserve.h"
-#include "capture/recorder/frame_slots.h"
+#include "capture/failure.h"
 #include "capture/gst/bus_observer.h"
 #include "capture/gst/holders.h"
-#include "capture/failure.h"
+#include "capture/recorder/compression.h"
+#include "capture/recorder/frame_slots.h"
 #include "capture/recorder/running_recordings.h"
-#include "capture/recording_journal.h"
+#include "storage/disk_reserve.h"
+#include "storage/recording_journal.h"
 #include "storage/unique_fd.h"
 
 namespace vidmora {

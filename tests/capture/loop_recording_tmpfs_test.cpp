@@ -32,7 +32,7 @@
 #include "capture/failures.h"
 #include "capture/loop_recording.h"
 #include "os/files/user_folders.h"
-#include "recording/recording_retention.h"
+#include "storage/recording_retention.h"
 #include "system/camera_slots.h"
 #include "tests/support/dialog_answers.h"
 #include "tests/support/ffprobe.h"

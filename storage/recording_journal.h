@@ -4,6 +4,8 @@
 // start-up means the program died while writing that file.
 #include <filesystem>
 
+#include "storage/unique_fd.h"
+
 namespace vidmora {
 
 std::filesystem::path JournalOf(const std::filesystem::path& recording);
@@ -21,16 +23,15 @@ class RecordingJournal {
  public:
   // False from `created()` when the mark could not be made (errno tells why).
   explicit RecordingJournal(std::filesystem::path recording);
-  ~RecordingJournal();
   RecordingJournal(const RecordingJournal&) = delete;
   RecordingJournal& operator=(const RecordingJournal&) = delete;
-  bool created() const { return fd_ >= 0; }
+  bool created() const { return bool(fd_); }
   // The file is complete: the mark goes. Also for a file that was removed again.
   bool finished();
 
  private:
   std::filesystem::path journal_;
-  int fd_ = -1;
+  UniqueFd fd_;
 };
 
 }  // namespace vidmora

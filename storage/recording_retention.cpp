@@ -1,17 +1,17 @@
-#include "recording/recording_retention.h"
+#include "storage/recording_retention.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <set>
 #include <tuple>
+#include <utility>
 
-#include "recording/date_text.h"
+#include "storage/recording_name.h"
 
 namespace vidmora {
 namespace {
-
-constexpr std::string_view kRecordingExtension = ".avi";
 
 // Days since 1970-01-01 of a date in the proleptic Gregorian calendar.
 long long DaysFromCivil(int y, int m, int d) {
@@ -27,37 +27,6 @@ long long DaysFromCivil(int y, int m, int d) {
 // used for (an hour of daylight saving either way does not matter to either).
 long long SecondsOf(const DateTime& t) {
   return DaysFromCivil(t.year, t.month, t.day) * 86400 + t.hour * 3600 + t.minute * 60 + t.second;
-}
-
-int DaysInMonth(int year, int month) {
-  static constexpr std::array<int, 12> days{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  return month == 2 && leap ? 29 : days[month - 1];
-}
-
-// Reads the text the program writes for a date and time back into its fields: numbers each
-// followed by its unit, 年 月 日 and then 时 分 秒 as far as the text goes. The caller compares the
-// text the program would write for the result, which rules out leading zeros and longer forms.
-std::optional<DateTime> ReadDateTime(std::string_view text) {
-  static constexpr std::array<std::string_view, 6> units{"年", "月", "日", "时", "分", "秒"};
-  std::array<int, 6> fields{};
-  std::size_t at = 0;
-  std::size_t field = 0;
-  for (; field < units.size() && at < text.size(); ++field) {
-    const std::size_t digitsStart = at;
-    while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at;
-    if (at == digitsStart || at - digitsStart > 5) return std::nullopt;
-    fields[field] = std::atoi(std::string(text.substr(digitsStart, at - digitsStart)).c_str());
-    if (text.substr(at, units[field].size()) != units[field]) return std::nullopt;
-    at += units[field].size();
-  }
-  if (at != text.size() || field < 3) return std::nullopt;
-  const DateTime t{fields[0], fields[1], fields[2], fields[3], fields[4], fields[5]};
-  if (t.year < 1 || t.month < 1 || t.month > 12 || t.day < 1 || t.day > DaysInMonth(t.year, t.month) ||
-      t.hour > 23 || t.minute > 59 || t.second > 59)
-    return std::nullopt;
-  if (DateTimeText(t) != text) return std::nullopt;
-  return t;
 }
 
 }  // namespace
@@ -90,34 +59,10 @@ std::optional<int> ParseDayCount(std::string_view text) {
   return days;
 }
 
-std::optional<DateTime> DayOfFolder(std::string_view folderName) {
-  const std::optional<DateTime> day = ReadDateTime(folderName);
-  if (!day || !(DateOnly(*day) == *day)) return std::nullopt;
-  return day;
-}
-
-std::optional<RecordingName> ParseRecordingName(std::string_view folderName, std::string_view fileName) {
-  const std::optional<DateTime> day = DayOfFolder(folderName);
-  if (!day) return std::nullopt;
-  if (fileName.size() < 3 + kRecordingExtension.size() || fileName[0] != '(' || fileName[2] != ')' ||
-      fileName[1] < '1' || fileName[1] > '4' || !fileName.ends_with(kRecordingExtension))
-    return std::nullopt;
-  RecordingName name;
-  name.slot = fileName[1] - '0';
-  std::string_view stem = fileName.substr(3, fileName.size() - 3 - kRecordingExtension.size());
-  if (const std::size_t underscore = stem.rfind('_'); underscore != std::string_view::npos) {
-    const std::string_view piece = stem.substr(underscore + 1);
-    if (piece.empty() || piece.size() > 6 || piece.find_first_not_of("0123456789") != std::string_view::npos)
-      return std::nullopt;
-    name.piece = std::atoi(std::string(piece).c_str());
-    if (name.piece < 2 || std::to_string(name.piece) != piece) return std::nullopt;
-    stem = stem.substr(0, underscore);
-  }
-  const std::optional<DateTime> started = ReadDateTime(stem);
-  // The folder and the name come from one reading of the clock.
-  if (!started || !(DateOnly(*started) == *day)) return std::nullopt;
-  name.started = *started;
-  return name;
+void MarkInProgress(std::vector<StoredFile>& files) {
+  std::set<std::pair<std::string, std::string>> names;
+  for (const StoredFile& f : files) names.insert({f.folder, f.name});
+  for (StoredFile& f : files) f.inProgress = names.count({f.folder, JournalName(f.name)}) > 0;
 }
 
 std::vector<StoredFile> RecordingsToDelete(const RetentionSettings& settings, const std::vector<StoredFile>& files,
@@ -156,6 +101,16 @@ std::vector<StoredFile> RecordingsToDelete(const RetentionSettings& settings, co
 bool EmptyDayFolderMayGo(std::string_view folderName, const DateTime& now) {
   const std::optional<DateTime> day = DayOfFolder(folderName);
   return day && DaysFromCivil(day->year, day->month, day->day) < DaysFromCivil(now.year, now.month, now.day);
+}
+
+CleanupPlan PlanCleanup(const RetentionSettings& settings, const std::vector<std::string>& folders,
+                        std::vector<StoredFile> files, unsigned long long freeBytes, const DateTime& now) {
+  CleanupPlan plan;
+  MarkInProgress(files);
+  plan.files = RecordingsToDelete(settings, files, freeBytes, now);
+  for (const std::string& day : folders)
+    if (EmptyDayFolderMayGo(day, now)) plan.folders.push_back(day);
+  return plan;
 }
 
 }  // namespace vidmora

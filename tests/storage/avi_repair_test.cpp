@@ -3,17 +3,19 @@
 // cut off. The files the recorder really writes are cut and repaired in crash_repair_test.
 #include <gtest/gtest.h>
 #include <stdio.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <random>
 #include <string>
 
-#include "capture/avi_repair.h"
-#include "capture/recording_journal.h"
+#include "storage/avi_repair.h"
+#include "storage/crash_repair.h"
+#include "storage/recording_journal.h"
 
 namespace vidmora {
 namespace {
@@ -72,22 +74,28 @@ void Write(const fs::path& file, const std::string& bytes) {
   std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-std::string Output(const std::string& command) {
+// The pictures a player finds in `file`, as ffprobe counts them; Windows has no ffprobe to ask.
+void ExpectPlayerFrames(const fs::path& file, const std::string& frames) {
+#if defined(_WIN32)
+  (void)file, (void)frames;
+#else
   std::string out;
+  const std::string command = "ffprobe -v error -count_frames -select_streams v:0 -show_entries "
+                              "stream=nb_read_frames -of csv=p=0 '" + file.string() + "'";
   if (FILE* p = ::popen(command.c_str(), "r")) {
     char buffer[256];
     while (size_t n = fread(buffer, 1, sizeof buffer, p)) out.append(buffer, n);
     ::pclose(p);
   }
-  return out;
+  EXPECT_EQ(out, frames + "\n");
+#endif
 }
 
 class AviRepair : public ::testing::Test {
  protected:
   void SetUp() override {
-    char name[] = "/tmp/avi-repair-XXXXXX";
-    ASSERT_NE(::mkdtemp(name), nullptr);
-    dir_ = name;
+    dir_ = fs::temp_directory_path() / ("avi-repair-" + std::to_string(std::random_device()()));
+    ASSERT_TRUE(fs::create_directory(dir_));
   }
   void TearDown() override { fs::remove_all(dir_); }
   fs::path dir_;
@@ -175,9 +183,7 @@ TEST_F(AviRepair, AnOpenDmlFileCutInItsLastRiffGetsEveryRiffsSizesIndexesAndAllI
   }
 
   // A player reads every frame, through all the RIFFs.
-  const std::string frames = Output("ffprobe -v error -count_frames -select_streams v:0 -show_entries "
-                                    "stream=nb_read_frames -of csv=p=0 '" + file.string() + "'");
-  EXPECT_EQ(frames, "24\n");
+  ExpectPlayerFrames(file, "24");
 }
 
 TEST_F(AviRepair, AFileCutWhileTheMuxerClosedItsFirstRiffKeepsTheFirstRiffsFrames) {
@@ -197,9 +203,7 @@ TEST_F(AviRepair, AFileCutWhileTheMuxerClosedItsFirstRiffKeepsTheFirstRiffsFrame
   ASSERT_EQ(b.size(), idx1 + 8 + 16 * 20) << "the torn idx1 replaced by one of the 20 chunks";
   EXPECT_EQ(b.compare(idx1, 4, "idx1"), 0);
   EXPECT_EQ(ReadLe32(b, 4), b.size() - 8);
-  const std::string frames = Output("ffprobe -v error -count_frames -select_streams v:0 -show_entries "
-                                    "stream=nb_read_frames -of csv=p=0 '" + file.string() + "'");
-  EXPECT_EQ(frames, "10\n");
+  ExpectPlayerFrames(file, "10");
 }
 
 TEST_F(AviRepair, AFileWithoutAWholeHeaderIsLeftAsItIs) {
@@ -237,6 +241,58 @@ TEST_F(AviRepair, TheJournalNamesItsRecordingAndGoesWhenTheFileIsFinished) {
   EXPECT_FALSE(JournalInUse(JournalOf(recording)));
   RecordingJournal unwritable(dir_ / "no folder" / "a.avi");
   EXPECT_FALSE(unwritable.created());
+}
+
+// The pass at start-up over what a crash left: each marked recording is repaired or reported, its
+// mark removed; what another running copy writes, what carries no mark and the user's own files are
+// left alone. Everything it does reaches the caller, which logs it.
+TEST_F(AviRepair, TheStartUpPassRepairsOnlyMarkedRecordingsAndReportsEachStep) {
+  const fs::path recordings = dir_ / "Vidmora", pictures = dir_ / "pictures";
+  fs::create_directories(recordings / "day");
+  fs::create_directories(recordings / "other day");
+  fs::create_directories(pictures / "day");
+  const std::string header = ProvisionalHeader();
+  const std::string cut = header + Frames(0, 5) + Chunk("00db", std::string(kFrameBytes, 'x')).substr(0, 20);
+  const fs::path crashed = recordings / "other day" / "(1)crashed.avi", torn = recordings / "day" / "(2)torn.avi",
+                 gone = recordings / "day" / "(3)gone.avi", live = recordings / "day" / "(4)live.avi",
+                 unmarked = recordings / "day" / "(1)unmarked.avi";
+  Write(crashed, cut);
+  Write(torn, header.substr(0, 100));
+  Write(unmarked, cut);
+  Write(live, cut);
+  for (const fs::path& marked : {crashed, torn, gone}) Write(JournalOf(marked), "");
+  RecordingJournal liveMark(live);
+  const fs::path halfSaved = pictures / "day" / ".(1)pic.bmp.aB3xYz", saved = pictures / "day" / "(1)pic.bmp",
+                 users = pictures / "day" / ".directory";
+  for (const fs::path& p : {halfSaved, saved, users}) Write(p, "BM");
+
+  using Kind = RepairEvent::Kind;
+  std::map<fs::path, RepairEvent> events;
+  RepairAfterCrash(recordings, pictures, [&](const RepairEvent& e) {
+    EXPECT_TRUE(events.emplace(e.file, e).second) << "one report per file: " << e.file;
+  });
+
+  ASSERT_EQ(events.size(), 5u);
+  EXPECT_EQ(events.at(crashed).kind, Kind::Repaired);
+  EXPECT_EQ(events.at(crashed).repair.videoFrames, 5u);
+  EXPECT_EQ(events.at(crashed).repair.cutBytes, 20u);
+  EXPECT_FALSE(events.at(crashed).warning());
+  EXPECT_EQ(events.at(torn).kind, Kind::CannotRepair);
+  EXPECT_TRUE(events.at(torn).warning());
+  EXPECT_FALSE(events.at(torn).error.empty());
+  EXPECT_EQ(events.at(gone).kind, Kind::RecordingGone);
+  EXPECT_EQ(events.at(live).kind, Kind::WrittenElsewhere);
+  EXPECT_EQ(events.at(halfSaved).kind, Kind::PictureRemoved);
+
+  for (const fs::path& marked : {crashed, torn, gone}) EXPECT_FALSE(fs::exists(JournalOf(marked))) << marked;
+  EXPECT_TRUE(fs::exists(JournalOf(live)));
+  EXPECT_EQ(Read(crashed).size(), header.size() + 5 * (8 + kFrameBytes + 8 + kSoundBytes) + 8 + 10 * 16);
+  EXPECT_EQ(Read(torn), header.substr(0, 100));
+  EXPECT_EQ(Read(unmarked), cut);
+  EXPECT_EQ(Read(live), cut);
+  EXPECT_FALSE(fs::exists(halfSaved));
+  EXPECT_TRUE(fs::exists(saved));
+  EXPECT_TRUE(fs::exists(users));
 }
 
 }  // namespace

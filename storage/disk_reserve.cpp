@@ -1,4 +1,4 @@
-#include "capture/disk_reserve.h"
+#include "storage/disk_reserve.h"
 
 #include <algorithm>
 

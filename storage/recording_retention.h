@@ -6,7 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "system/clock.h"
+#include "storage/date_time.h"
+#include "storage/recording_name.h"
 
 namespace vidmora {
 
@@ -23,19 +24,6 @@ std::optional<unsigned long long> ParseByteSize(std::string_view text);
 // "30" -> 30; nothing for anything but a whole number of days from 1 to 36500.
 std::optional<int> ParseDayCount(std::string_view text);
 
-// The date a day folder's name stands for, when the name is exactly the one the program gives
-// that day ("2012年12月17日").
-std::optional<DateTime> DayOfFolder(std::string_view folderName);
-
-// A recording's file name as the program writes it into the day folder `folderName`:
-// "(1)2012年12月17日19时38分41秒.avi", or "..._2.avi" for a second file of the same name.
-struct RecordingName {
-  DateTime started;
-  int slot = 0;   // 1 to 4
-  int piece = 1;  // 1, or the n of "_n"
-};
-std::optional<RecordingName> ParseRecordingName(std::string_view folderName, std::string_view fileName);
-
 // One regular file found directly inside a day folder.
 struct StoredFile {
   std::string folder;
@@ -44,6 +32,10 @@ struct StoredFile {
   bool inProgress = false;       // marked as being written (or cut off by a crash and awaiting repair)
   friend bool operator==(const StoredFile&, const StoredFile&) = default;
 };
+
+// Sets `inProgress` of each of `files`, the files of the day folders, whose journal mark lies beside
+// it among them: being written now, or cut off by a crash and waiting for the next start to repair it.
+void MarkInProgress(std::vector<StoredFile>& files);
 
 // A file named within this many seconds before `now` may still be between its creation and its
 // mark as in progress, and is left for a later check.
@@ -59,5 +51,15 @@ std::vector<StoredFile> RecordingsToDelete(const RetentionSettings& settings, co
 // format for a day before today's, because a segment starting now makes today's folder before it
 // makes its file.
 bool EmptyDayFolderMayGo(std::string_view folderName, const DateTime& now);
+
+// One check of loop recording, decided: the day folders found directly in the base and the files
+// found directly in them (`inProgress` still unset) give the files to delete, in that order, and
+// then the day folders to remove should they be empty.
+struct CleanupPlan {
+  std::vector<StoredFile> files;
+  std::vector<std::string> folders;
+};
+CleanupPlan PlanCleanup(const RetentionSettings& settings, const std::vector<std::string>& folders,
+                        std::vector<StoredFile> files, unsigned long long freeBytes, const DateTime& now);
 
 }  // namespace vidmora

@@ -15,7 +15,7 @@
 
 #include "capture/loop_recording.h"
 #include "capture/recording_cleaner.h"
-#include "capture/recording_journal.h"
+#include "storage/recording_journal.h"
 #include "tests/support/file_checks.h"
 #include "tests/support/log_capture.h"
 

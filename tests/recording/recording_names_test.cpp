@@ -9,7 +9,8 @@
 #include "os/files/local_file_system.h"
 #include "recording/capture_file_name.h"
 #include "recording/capture_folders.h"
-#include "recording/date_text.h"
+#include "recording/current_time.h"
+#include "storage/recording_name.h"
 
 namespace vidmora::test {
 namespace {

@@ -1,8 +1,4 @@
-#include "capture/avi_repair.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "storage/avi_repair.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -10,6 +6,8 @@
 #include <cstring>
 #include <optional>
 #include <vector>
+
+#include "storage/file_calls.h"
 
 namespace vidmora {
 
@@ -31,20 +29,14 @@ bool Digit(unsigned char c) { return c >= '0' && c <= '9'; }
 
 class File {
  public:
-  explicit File(const std::filesystem::path& path) : fd_(::open(path.c_str(), O_RDWR | O_CLOEXEC)) {
-    struct stat st {};
-    if (fd_ >= 0 && ::fstat(fd_, &st) == 0) size_ = u64(st.st_size);
+  explicit File(const std::filesystem::path& path) : fd_(OpenForUpdate(path)) {
+    if (fd_ && !SizeOf(fd_.get(), size_)) size_ = 0;
   }
-  ~File() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  bool open() const { return fd_ >= 0; }
+  bool open() const { return bool(fd_); }
   u64 size() const { return size_; }
-  bool read(u64 at, void* into, size_t n) const {
-    return at + n <= size_ && ::pread(fd_, into, n, off_t(at)) == ssize_t(n);
-  }
+  bool read(u64 at, void* into, size_t n) const { return at + n <= size_ && ReadAt(fd_.get(), into, n, at); }
   bool write(u64 at, const void* from, size_t n) {
-    if (::pwrite(fd_, from, n, off_t(at)) != ssize_t(n)) return false;
+    if (!WriteAt(fd_.get(), from, n, at)) return false;
     size_ = std::max(size_, at + n);
     return true;
   }
@@ -54,14 +46,14 @@ class File {
     return write(at, b, 4);
   }
   bool truncate(u64 to) {
-    if (::ftruncate(fd_, off_t(to)) != 0) return false;
+    if (!TruncateTo(fd_.get(), to)) return false;
     size_ = to;
     return true;
   }
-  bool sync() { return ::fdatasync(fd_) == 0; }
+  bool sync() { return SyncData(fd_.get()); }
 
  private:
-  int fd_;
+  UniqueFd fd_;
   u64 size_ = 0;
 };
 

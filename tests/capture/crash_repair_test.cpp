@@ -8,9 +8,9 @@
 #include <cstring>
 #include <fstream>
 
-#include "capture/avi_repair.h"
-#include "capture/crash_repair.h"
-#include "capture/recording_journal.h"
+#include "storage/avi_repair.h"
+#include "capture/repair_log.h"
+#include "storage/recording_journal.h"
 #include "tests/support/capture_fixture.h"
 #include "tests/support/log_capture.h"
 
@@ -221,7 +221,7 @@ TEST_F(CrashRepairTest, StartUpRepairsMarkedRecordingsKeepsTheUnrepairableAndCle
   for (const fs::path& p : {halfSaved, saved, users}) WriteFile(p, "BM");
 
   LogCapture log;
-  RepairAfterCrash(recordings, pictures);
+  RepairAfterCrash(recordings, pictures, LogRepairEvent);
 
   EXPECT_FALSE(fs::exists(JournalOf(crashed)));
   EXPECT_FALSE(fs::exists(JournalOf(torn)));

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "recording/capture_file_name.h"
-#include "recording/date_text.h"
-#include "recording/recording_retention.h"
+#include "storage/recording_name.h"
+#include "storage/recording_retention.h"
 
 namespace vidmora::test {
 namespace {
