@@ -59,12 +59,25 @@ std::vector<std::string> CommandLine() {
   Run(std::move(arguments));
 }
 
+// The suite a filter names: "Suite.Case", or "Prefix/Suite.Case/n" for a parameterised one.
+std::string SuiteOf(const std::string& filter) {
+  std::string suite = filter.substr(0, filter.find('.'));
+  return suite.substr(suite.rfind('/') + 1);
+}
+
 // One suite asked for (CTest asks for one test at a time): this process becomes the one on its
 // webcams. Several: each suite runs in a child of its own, one after the other.
 void RunOnTheWebcamsAskedFor() {
   if (Preloaded()) return;
   const std::string filter = ::testing::GTEST_FLAG(filter);
-  const std::string suite = filter.substr(0, filter.find('.'));
+  const std::string suite = SuiteOf(filter);
+  if (filter.find_first_of(":*?-") == std::string::npos) {
+    if (!Suites().count(suite)) {
+      std::fprintf(stderr, "suite %s declares no emulated webcams to run on\n", suite.c_str());
+      std::exit(1);
+    }
+    RunOnTheWebcamsOf(suite, CommandLine());
+  }
   if (Suites().count(suite) && filter.find(':') == std::string::npos) RunOnTheWebcamsOf(suite, CommandLine());
   std::vector<std::string> arguments;
   for (const std::string& argument : CommandLine())
@@ -74,7 +87,7 @@ void RunOnTheWebcamsAskedFor() {
     std::fflush(nullptr);
     const pid_t child = fork();
     if (child == 0) {
-      arguments.push_back("--gtest_filter=" + name + ".*");
+      arguments.push_back("--gtest_filter=" + name + ".*:*/" + name + ".*");
       RunOnTheWebcamsOf(name, arguments);
     }
     int status = 0;

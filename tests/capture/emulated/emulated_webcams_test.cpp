@@ -17,6 +17,7 @@ namespace vidmora::test {
 namespace {
 
 const EmulatedWebcams webcams("EmulatedWebcams");
+const EmulatedWebcams modeWebcams("EmulatedWebcamModes");
 
 struct Outcome {
   std::string error;  // empty when the stream ran to its end
@@ -67,7 +68,7 @@ void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.device << " " << c.
 class EmulatedWebcamModes : public ::testing::TestWithParam<ModeCase> {};
 
 TEST_P(EmulatedWebcamModes, StreamToTheirEndInTheModeAskedFor) {
-  ASSERT_TRUE(webcams.running());
+  ASSERT_TRUE(modeWebcams.running());
   const ModeCase& c = GetParam();
   Outcome o = RunToTheEnd(std::string("v4l2src name=src num-buffers=20 device=") + c.device + " ! " + c.caps + " ! fakesink");
   EXPECT_EQ(o.error, "");

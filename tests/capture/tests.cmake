@@ -11,7 +11,7 @@ vidmora_test(capture_test
 # Loop recording on a small disk of its own.
 vidmora_test(loop_recording_tmpfs_test SOURCES loop_recording_tmpfs_test.cpp LINKS vidmora_test_capture)
 vidmora_test(startup_before_cameras_x11_test SOURCES startup_before_cameras_x11_test.cpp LINKS vidmora_test_capture)
-add_subdirectory(emulated)
+include(${CMAKE_CURRENT_LIST_DIR}/emulated/tests.cmake)
 # The GStreamer holders and the bus observer; what each compression asks of a camera's format.
 vidmora_test(capture_gst_test SOURCES capture_gst_test.cpp LINKS vidmora_capture_gst GTest::gtest_main)
 vidmora_test(capture_compression_test SOURCES capture_compression_test.cpp LINKS vidmora_capture_recorder GTest::gtest_main)
