@@ -15,8 +15,10 @@ set(slow_cases
 foreach(case ${${VIDMORA_DISCOVERED}})
   foreach(entry ${slow_cases})
     string(REGEX MATCH "^(.*):([0-9]+)$" _ "${entry}")
-    if(case MATCHES "${CMAKE_MATCH_1}")
-      set_tests_properties("${case}" PROPERTIES LABELS "${VIDMORA_LABELS};slow" COST ${CMAKE_MATCH_2})
+    set(pattern "${CMAKE_MATCH_1}")
+    set(seconds "${CMAKE_MATCH_2}")  # a match below sets CMAKE_MATCH_* anew
+    if(case MATCHES "${pattern}")
+      set_tests_properties("${case}" PROPERTIES LABELS "${VIDMORA_LABELS};slow" COST ${seconds})
       break()
     endif()
   endforeach()

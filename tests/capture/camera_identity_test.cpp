@@ -10,39 +10,39 @@
 namespace vidmora::test {
 namespace {
 
-struct Report {
+struct CameraReport {
   const char* api;
   const char* name;
   const char* properties;  // as gst-device-monitor-1.0 prints them
 };
 
-std::vector<CameraFacts> Facts(const std::vector<Report>& reports) {
+std::vector<CameraFacts> Facts(const std::vector<CameraReport>& reports) {
   EnsureGstreamer();
   std::vector<CameraFacts> facts;
-  for (const Report& r : reports) {
+  for (const CameraReport& r : reports) {
     Owned<GstStructure> props(gst_structure_from_string(r.properties, nullptr));
     facts.push_back(FactsFromProperties(r.api, r.name, props.get()));
   }
   return facts;
 }
 
-const Report kV4l2Udev{"v4l2", "HD Webcam C270",
+const CameraReport kV4l2Udev{"v4l2", "HD Webcam C270",
                        "v4l2deviceprovider, udev-probed=(boolean)true, device.bus_path=(string)pci-0000:00:14.0-usb-0:1:1.0, "
                        "device.api=(string)v4l2, device.path=(string)/dev/video0, v4l2.device.card=(string)\"HD Webcam C270\", "
                        "v4l2.device.bus_info=(string)usb-0000:00:14.0-1"};
-const Report kPipeWire{"GstPipeWireDevice", "HD Webcam C270 (V4L2)",
+const CameraReport kPipeWire{"GstPipeWireDevice", "HD Webcam C270 (V4L2)",
                        "pipewire-proplist, device.api=(string)v4l2, api.v4l2.path=(string)/dev/video0, "
                        "api.v4l2.cap.bus_info=(string)usb-0000:00:14.0-1, object.path=(string)v4l2:/dev/video0"};
-const Report kPipeWireByNodeOnly{"GstPipeWireDevice", "HD Webcam C270 (V4L2)",
+const CameraReport kPipeWireByNodeOnly{"GstPipeWireDevice", "HD Webcam C270 (V4L2)",
                                  "pipewire-proplist, device.api=(string)v4l2, api.v4l2.path=(string)/dev/video0"};
-const Report kOtherV4l2{"v4l2", "Integrated Camera",
+const CameraReport kOtherV4l2{"v4l2", "Integrated Camera",
                         "v4l2deviceprovider, device.api=(string)v4l2, device.path=(string)/dev/video2, "
                         "v4l2.device.bus_info=(string)usb-0000:00:14.0-7"};
-const Report kLibcamera{"GstLibcameraDevice", "Raspberry Pi Camera", "libcamera-proplist, api.libcamera.location=(int)2"};
+const CameraReport kLibcamera{"GstLibcameraDevice", "Raspberry Pi Camera", "libcamera-proplist, api.libcamera.location=(int)2"};
 
 struct FoldCase {
   const char* what;
-  std::vector<Report> reports;
+  std::vector<CameraReport> reports;
   std::vector<size_t> kept;
 };
 

@@ -9,7 +9,6 @@
 namespace vidmora::test {
 namespace {
 
-const char* const kRadios[] = {"镜头1单选框", "镜头2单选框", "镜头3单选框", "镜头4单选框"};
 const char* const kDevices[] = {"视频设备1", "视频设备2", "视频设备3", "视频设备4"};
 
 QPoint CentredTopLeft(int width, int height) {
@@ -65,8 +64,8 @@ TEST_F(CameraCount, ThreeClicksBringInTheCamerasOneByOne) {
     EXPECT_TRUE(window().isVisible());
     for (int slot = 1; slot <= 4; ++slot) {
       EXPECT_EQ(ui().visible(Window::Main, kDevices[slot - 1]), slot <= step.camerasShown) << "device " << slot;
-      EXPECT_EQ(ui().visible(Window::Main, kRadios[slot - 1]), slot <= step.camerasShown) << "radio " << slot;
-      EXPECT_EQ(ui().checked(Window::Main, kRadios[slot - 1]), slot == 1) << "radio " << slot;
+      EXPECT_EQ(ui().visible(Window::Main, kSlotRadios[slot - 1]), slot <= step.camerasShown) << "radio " << slot;
+      EXPECT_EQ(ui().checked(Window::Main, kSlotRadios[slot - 1]), slot == 1) << "radio " << slot;
     }
     // The first click switches these; nothing switches them back.
     EXPECT_EQ(ui().caption(Window::Main, "来源按钮"), "查看");

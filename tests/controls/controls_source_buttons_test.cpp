@@ -9,7 +9,6 @@
 namespace vidmora::test {
 namespace {
 
-const char* const kRadios[] = {"镜头1单选框", "镜头2单选框", "镜头3单选框", "镜头4单选框"};
 
 class SourceButtons : public ::testing::Test {
  protected:
@@ -19,7 +18,7 @@ class SourceButtons : public ::testing::Test {
   }
   Controls& ui() { return t.sys().ui; }
   void check(std::initializer_list<int> numbers) {
-    for (int slot : numbers) ui().setChecked(Window::Main, kRadios[slot - 1], true);
+    for (int slot : numbers) ui().setChecked(Window::Main, kSlotRadios[slot - 1], true);
   }
 
   TestSystem t;
@@ -38,8 +37,8 @@ TEST_F(SourceButtons, SourceSettingsOpensTheDialogOfTheFirstCheckedCamera) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.checked));
-    for (const char* radio : kRadios) ui().setChecked(Window::Main, radio, false);
-    for (int slot : c.checked) ui().setChecked(Window::Main, kRadios[slot - 1], true);
+    for (const char* radio : kSlotRadios) ui().setChecked(Window::Main, radio, false);
+    for (int slot : c.checked) ui().setChecked(Window::Main, kSlotRadios[slot - 1], true);
     t.calls.clear();
 
     t.click("来源设置按钮");

@@ -30,7 +30,6 @@ std::string SegmentName(int slot, const std::string& day, const std::string& mom
   return "d:\\Vidmora\\" + day + "\\(" + std::to_string(slot) + ")" + moment + ".avi";
 }
 
-const std::string kDay = "2012年12月17日";
 const std::string kNow = "2012年12月17日19时38分41秒";  // the fixed clock's reading
 
 class RecordingHandlersTest : public ::testing::Test {
@@ -81,10 +80,10 @@ TEST_F(RecordingHandlersTest, RecordRecordsSlotOneWhicheverRadioButtonIsChecked)
   app.click("录像按钮");
 
   EXPECT_EQ(newCalls(), (CallLog{"1:ShowFormatDialog()", "1:ShowCompressionDialog()",
-                                 StartCapture(1, SegmentName(1, kDay, kNow))}));
+                                 StartCapture(1, SegmentName(1, kFixedDay, kNow))}));
   EXPECT_EQ(caption(), "正在录像");
   EXPECT_EQ(periods(), (std::vector<int>{1201000, 0, 0, 0}));
-  EXPECT_TRUE(fs::is_directory(home() / "Vidmora" / kDay));
+  EXPECT_TRUE(fs::is_directory(home() / "Vidmora" / kFixedDay));
 }
 
 TEST_F(RecordingHandlersTest, RecordKeepsTheCountAndSourceButtonsUsableOnlyInTheirLastModes) {
@@ -141,8 +140,8 @@ TEST_F(RecordingHandlersTest, CameraRecordStartsEveryCheckedSlotInOrderAndOnlyAp
   app.click("录像按钮1");
 
   EXPECT_EQ(newCalls(), (CallLog{"1:ShowFormatDialog()", "1:ShowCompressionDialog()",
-                                 StartCapture(1, SegmentName(1, kDay, kNow)), "3:ShowFormatDialog()",
-                                 "3:ShowCompressionDialog()", StartCapture(3, SegmentName(3, kDay, kNow))}));
+                                 StartCapture(1, SegmentName(1, kFixedDay, kNow)), "3:ShowFormatDialog()",
+                                 "3:ShowCompressionDialog()", StartCapture(3, SegmentName(3, kFixedDay, kNow))}));
   EXPECT_EQ(caption(), "正在预览  镜头1正在录像  镜头3正在录像");
   EXPECT_EQ(periods(), (std::vector<int>{1201000, 0, 1201000, 0}));
   EXPECT_EQ(buttonsDisabled(), buttons) << "Stop stays disabled until Record is clicked";
@@ -174,7 +173,7 @@ TEST_F(RecordingHandlersTest, CameraRecordAppendsItsSuffixOnEveryClick) {
   EXPECT_EQ(caption(), "正在预览  镜头2正在录像  镜头2正在录像");
   EXPECT_EQ(periods(), (std::vector<int>{0, 1201000, 0, 0}));
   const CallLog calls = newCalls();
-  EXPECT_EQ(calls.back(), StartCapture(2, SegmentName(2, kDay, "2012年12月17日19时38分42秒")));
+  EXPECT_EQ(calls.back(), StartCapture(2, SegmentName(2, kFixedDay, "2012年12月17日19时38分42秒")));
 }
 
 TEST_F(RecordingHandlersTest, RecordThenCameraRecordRotatesBothSlots) {
@@ -201,7 +200,7 @@ TEST_F(RecordingHandlersTest, ATickStartsOnlyItsOwnSlotsNextSegment) {
   for (int slot = 1; slot <= 4; ++slot) {
     newCalls();
     app.tick(kTimers[slot - 1]);
-    EXPECT_EQ(newCalls(), CallLog{StartCapture(slot, SegmentName(slot, kDay, "2012年12月17日19时58分42秒"))});
+    EXPECT_EQ(newCalls(), CallLog{StartCapture(slot, SegmentName(slot, kFixedDay, "2012年12月17日19时58分42秒"))});
   }
   EXPECT_EQ(caption(), captionBefore);
   EXPECT_EQ(buttonsDisabled(), buttons);
@@ -228,7 +227,7 @@ TEST_F(RecordingHandlersTest, AFolderThatCannotBeMadeStillStartsTheCaptureAndKee
   app.click("录像按钮");
   app.tick("时钟1");
 
-  const std::string name = SegmentName(1, kDay, kNow);
+  const std::string name = SegmentName(1, kFixedDay, kNow);
   EXPECT_EQ(newCalls(), (CallLog{"1:ShowFormatDialog()", "1:ShowCompressionDialog()", StartCapture(1, name),
                                  StartCapture(1, name)}));
   EXPECT_EQ(caption(), "正在录像");
@@ -237,18 +236,18 @@ TEST_F(RecordingHandlersTest, AFolderThatCannotBeMadeStillStartsTheCaptureAndKee
 
   fs::remove(home() / "Vidmora");
   app.tick("时钟1");
-  EXPECT_TRUE(fs::is_directory(home() / "Vidmora" / kDay)) << "the next tick makes the folders";
+  EXPECT_TRUE(fs::is_directory(home() / "Vidmora" / kFixedDay)) << "the next tick makes the folders";
 }
 
 TEST_F(RecordingHandlersTest, ASegmentNeverTakesTheNameOfAFileThatIsThere) {
   // The clock set back, or the hour repeated at the end of daylight saving.
-  fs::create_directories(home() / "Vidmora" / kDay);
-  std::ofstream(home() / "Vidmora" / kDay / ("(1)" + kNow + ".avi")) << "earlier recording";
+  fs::create_directories(home() / "Vidmora" / kFixedDay);
+  std::ofstream(home() / "Vidmora" / kFixedDay / ("(1)" + kNow + ".avi")) << "earlier recording";
   newCalls();
 
   app.click("录像按钮");
 
-  EXPECT_EQ(newCalls().back(), StartCapture(1, SegmentName(1, kDay, kNow + "_2")));
+  EXPECT_EQ(newCalls().back(), StartCapture(1, SegmentName(1, kFixedDay, kNow + "_2")));
 }
 
 // Whatever started the segment, a start that did not record leaves the slot's timer at the retry period.
@@ -291,7 +290,7 @@ TEST_F(RecordingHandlersTest, ARetryThatRecordsReArmsTheRotation) {
 
   app.tick("时钟1");
 
-  EXPECT_EQ(newCalls(), CallLog{StartCapture(1, SegmentName(1, kDay, kNow))});
+  EXPECT_EQ(newCalls(), CallLog{StartCapture(1, SegmentName(1, kFixedDay, kNow))});
   EXPECT_EQ(periods(), (std::vector<int>{1201000, 0, 0, 0}));
   EXPECT_EQ(caption(), "正在录像");
 }

@@ -15,10 +15,9 @@ namespace fs = std::filesystem;
 using test::CallLog;
 using test::TestSystem;
 
-const std::string kDay = "2012年12月17日";
 
 std::string SaveFrame(int slot, const std::string& moment) {
-  return std::to_string(slot) + ":SaveFrame(d:\\摄像头拍照\\" + kDay + "\\(" + std::to_string(slot) + ")" + moment +
+  return std::to_string(slot) + ":SaveFrame(d:\\摄像头拍照\\" + kFixedDay + "\\(" + std::to_string(slot) + ")" + moment +
          ".bmp)";
 }
 
@@ -54,13 +53,13 @@ TEST_F(SnapshotHandlerTest, SavesSlotsOneUpToTheCamerasInViewInOrder) {
     fs::remove_all(home() / "摄像头拍照");
     ui().setCaption(Window::Main, "摄像头数", c.count);
     EXPECT_EQ(clickSnapshot(), c.saves);
-    EXPECT_TRUE(fs::is_directory(home() / "摄像头拍照" / kDay)) << "the walk comes first, whatever is saved";
+    EXPECT_TRUE(fs::is_directory(home() / "摄像头拍照" / kFixedDay)) << "the walk comes first, whatever is saved";
   }
 }
 
 TEST_F(SnapshotHandlerTest, AtMidnightTheNameRepeatsTheFoldersDate) {
   app.clock.now = {2012, 12, 17, 0, 0, 0};
-  EXPECT_EQ(clickSnapshot(), CallLog{SaveFrame(1, kDay)});
+  EXPECT_EQ(clickSnapshot(), CallLog{SaveFrame(1, kFixedDay)});
 }
 
 TEST_F(SnapshotHandlerTest, ChangesNoCaptionFlagOrTimer) {
@@ -77,8 +76,8 @@ TEST_F(SnapshotHandlerTest, ChangesNoCaptionFlagOrTimer) {
 
 TEST_F(SnapshotHandlerTest, APictureAlreadyThereIsNeverWrittenOver) {
   // What the first click of this second saved.
-  fs::create_directories(home() / "摄像头拍照" / kDay);
-  std::ofstream(home() / "摄像头拍照" / kDay / "(1)2012年12月17日19时38分41秒.bmp") << "first picture";
+  fs::create_directories(home() / "摄像头拍照" / kFixedDay);
+  std::ofstream(home() / "摄像头拍照" / kFixedDay / "(1)2012年12月17日19时38分41秒.bmp") << "first picture";
   EXPECT_EQ(clickSnapshot(), CallLog{SaveFrame(1, "2012年12月17日19时38分41秒_2")});
 }
 

@@ -68,7 +68,7 @@ std::string SuiteOf(const std::string& filter) {
 // One suite asked for (CTest asks for one test at a time): this process becomes the one on its
 // webcams. Several: each suite runs in a child of its own, one after the other.
 void RunOnTheWebcamsAskedFor() {
-  if (Preloaded()) return;
+  if (Suites().empty() || Preloaded()) return;  // a test program without suites on the webcams
   const std::string filter = ::testing::GTEST_FLAG(filter);
   const std::string suite = SuiteOf(filter);
   if (filter.find_first_of(":*?-") == std::string::npos) {

@@ -66,6 +66,12 @@ class RecordingShell : public Shell {
   CallLog& log_;
 };
 
+// The main window's radio buttons, one a camera slot.
+inline const char* const kSlotRadios[] = {"镜头1单选框", "镜头2单选框", "镜头3单选框", "镜头4单选框"};
+
+// The day folder of the fixed clock's reading below.
+inline const std::string kFixedDay = "2012年12月17日";
+
 class FixedClock : public Clock {
  public:
   DateTime now{2012, 12, 17, 19, 38, 41};

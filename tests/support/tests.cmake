@@ -34,4 +34,5 @@ target_link_libraries(vidmora_test_program PUBLIC vidmora_test_files X11::X11)
 
 foreach(tier vidmora_test_files vidmora_test_windows vidmora_test_capture vidmora_test_program)
   target_precompile_headers(${tier} REUSE_FROM vidmora_test_pch)
+  set_target_properties(${tier} PROPERTIES UNITY_BUILD ON)
 endforeach()

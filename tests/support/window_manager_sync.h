@@ -4,6 +4,8 @@
 // manage only after everything that reached it before. A Qt program answers a ping in turn with its
 // other events.
 
+#include <QTest>
+
 class QWidget;
 struct _XDisplay;
 
@@ -18,6 +20,13 @@ bool SyncWithWindowManager(_XDisplay* display, int ms = 5000);
 
 // Returns once the program that owns `window` has handled every event sent to it before the call.
 bool SyncWithClient(_XDisplay* display, unsigned long window, int ms = 5000);
+
+// Gives the X server and the window manager time to catch up; QTRY_* would return silently
+// from a GoogleTest body on failure, so the check after this does the judging.
+template <typename Condition>
+bool Eventually(Condition condition) {
+  return QTest::qWaitFor(condition, 5000);
+}
 
 // Waits until the window manager has framed `window` and has nothing left to do for it.
 bool WaitUntilFramed(QWidget& window, int ms = 5000);

@@ -16,12 +16,6 @@
 namespace vidmora::test {
 namespace {
 
-// Gives the X server and the window manager time to catch up; QTRY_* would return silently
-// from a GoogleTest body on failure, so the check after this does the judging.
-template <typename Condition>
-bool Eventually(Condition condition) {
-  return QTest::qWaitFor(condition, 5000);
-}
 
 // Whether the window manager lists _NET_WM_STATE_ABOVE on the window, as any pager would see it.
 bool HasAboveState(QWidget& window) {

@@ -18,12 +18,6 @@
 namespace vidmora::test {
 namespace {
 
-// Gives the X server and the window manager time to catch up; QTRY_* would return silently
-// from a GoogleTest body on failure, so the check after this does the judging.
-template <typename Condition>
-bool Eventually(Condition condition) {
-  return QTest::qWaitFor(condition, 5000);
-}
 
 constexpr int kShift = 2, kF1 = 112;
 

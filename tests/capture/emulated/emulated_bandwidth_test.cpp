@@ -9,10 +9,10 @@
 namespace vidmora::test {
 namespace {
 
-const EmulatedWebcams webcams("EmulatedWebcamBandwidth", {{"EMULATED_WEBCAMS_RAW_STREAMS", "0.25"}, {"EMULATED_WEBCAM3_FORMATS", "YUYV"}});
+const EmulatedWebcams bandwidthWebcams("EmulatedWebcamBandwidth", {{"EMULATED_WEBCAMS_RAW_STREAMS", "0.25"}, {"EMULATED_WEBCAM3_FORMATS", "YUYV"}});
 
 TEST(EmulatedWebcamBandwidth, CamerasFallBackToCompressedThenSmallerModesAndAllRecord) {
-  ASSERT_TRUE(webcams.running());
+  ASSERT_TRUE(bandwidthWebcams.running());
   ProgramOnWebcams program;
   ASSERT_TRUE(program.showFourSlots());
   ASSERT_EQ(program.view(4).cameraShown(), "device:Emulated Webcam 3@usb-0000:00:14.0-4");

@@ -7,10 +7,10 @@
 namespace vidmora::test {
 namespace {
 
-const EmulatedWebcams webcams("EmulatedWebcamBusy", {{"EMULATED_WEBCAM1_BUSY_MS", "8000"}});
+const EmulatedWebcams busyWebcams("EmulatedWebcamBusy", {{"EMULATED_WEBCAM1_BUSY_MS", "8000"}});
 
 TEST(EmulatedWebcamBusy, TheSlotSaysAnotherProgramHoldsTheCameraAndTakesItOnceFree) {
-  ASSERT_TRUE(webcams.running());
+  ASSERT_TRUE(busyWebcams.running());
   ProgramOnWebcams program;
   // The held webcam is listed, though it cannot say its name yet.
   EXPECT_EQ(program.engine.cameras().list().size(), 4u);

@@ -7,10 +7,10 @@
 namespace vidmora::test {
 namespace {
 
-const EmulatedWebcams webcams("EmulatedWebcamMjpegOnly", {{"EMULATED_WEBCAM0_FORMATS", "MJPG"}});
+const EmulatedWebcams mjpegOnlyWebcams("EmulatedWebcamMjpegOnly", {{"EMULATED_WEBCAM0_FORMATS", "MJPG"}});
 
 TEST(EmulatedWebcamMjpegOnly, PreviewsRecordsAndSavesSnapshots) {
-  ASSERT_TRUE(webcams.running());
+  ASSERT_TRUE(mjpegOnlyWebcams.running());
   ProgramOnWebcams program;
   std::vector<Camera> cameras = program.engine.cameras().list();
   ASSERT_FALSE(cameras.empty());

@@ -8,10 +8,10 @@
 namespace vidmora::test {
 namespace {
 
-const EmulatedWebcams webcams("EmulatedWebcamNoCamera", {{"EMULATED_WEBCAMS", "1"}, {"EMULATED_WEBCAM0_PLUG_MS", "8000"}});
+const EmulatedWebcams noCameraWebcams("EmulatedWebcamNoCamera", {{"EMULATED_WEBCAMS", "1"}, {"EMULATED_WEBCAM0_PLUG_MS", "8000"}});
 
 TEST(EmulatedWebcamNoCamera, TheSlotSaysSoAndPicksUpTheCameraPluggedInLater) {
-  ASSERT_TRUE(webcams.running());
+  ASSERT_TRUE(noCameraWebcams.running());
   ProgramOnWebcams program;
   CameraView& view = program.view(1);
   // Said once the program has looked for cameras, which the window does not wait for.

@@ -16,10 +16,10 @@ namespace vidmora::test {
 namespace {
 
 constexpr int kCycle = 3;
-const EmulatedWebcams webcams("RepeatingEmulatedWebcams", {{"EMULATED_WEBCAMS_REPEAT", std::to_string(kCycle)}});
+const EmulatedWebcams repeatWebcams("RepeatingEmulatedWebcams", {{"EMULATED_WEBCAMS_REPEAT", std::to_string(kCycle)}});
 
 TEST(RepeatingEmulatedWebcams, JpegsRepeatWithTheCycleAndMoveWithinIt) {
-  ASSERT_TRUE(webcams.running());
+  ASSERT_TRUE(repeatWebcams.running());
   EnsureGstreamer();
   Owned<GstElement> pipeline(gst_parse_launch(
       "v4l2src device=/dev/video1 ! image/jpeg,width=320,height=240 ! appsink name=out sync=false max-buffers=64",

@@ -9,10 +9,10 @@
 namespace vidmora::test {
 namespace {
 
-const EmulatedWebcams webcams("EmulatedWebcamSlowStart", {{"EMULATED_WEBCAM0_FIRST_FRAME_MS", "2000"}});
+const EmulatedWebcams slowStartWebcams("EmulatedWebcamSlowStart", {{"EMULATED_WEBCAM0_FIRST_FRAME_MS", "2000"}});
 
 TEST(EmulatedWebcamSlowStart, ARecordingStartedBeforeTheFirstFrameMakesACompleteFile) {
-  ASSERT_TRUE(webcams.running());
+  ASSERT_TRUE(slowStartWebcams.running());
   ProgramOnWebcams program;
   program.app->click("停止按钮");
   program.app->click("录像按钮");
@@ -32,7 +32,7 @@ TEST(EmulatedWebcamSlowStart, ARecordingStartedBeforeTheFirstFrameMakesAComplete
 // Taken at once after start-up, while the camera may still be being found: the device answers for
 // the camera it binds, which has no picture yet.
 TEST(EmulatedWebcamSlowStart, ASnapshotBeforeTheFirstFrameSavesNothingAndTheNextOneSaves) {
-  ASSERT_TRUE(webcams.running());
+  ASSERT_TRUE(slowStartWebcams.running());
   ProgramOnWebcams program;
   const fs::path picture =
       fs::path(program.app->home()) / "摄像头拍照" / "2012年12月17日" / "(1)2012年12月17日19时38分41秒.bmp";

@@ -8,12 +8,12 @@
 namespace vidmora::test {
 namespace {
 
-const EmulatedWebcams webcams("EmulatedWebcamUnplugRotation", {{"EMULATED_WEBCAM0_UNPLUG_MS", "5000"},
+const EmulatedWebcams unplugRotationWebcams("EmulatedWebcamUnplugRotation", {{"EMULATED_WEBCAM0_UNPLUG_MS", "5000"},
                                                      {"EMULATED_WEBCAM0_REPLUG_MS", "2000"},
                                                      {"VIDMORA_TIME_SCALE", "60"}});
 
 TEST(EmulatedWebcamUnplugRotation, TheResumedFileEndsWithItsSegmentAndTheNextOneStarts) {
-  ASSERT_TRUE(webcams.running());
+  ASSERT_TRUE(unplugRotationWebcams.running());
   ProgramOnWebcams program;
   CameraView& view = program.view(1);
   program.app->click("停止按钮");

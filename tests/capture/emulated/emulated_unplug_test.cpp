@@ -9,10 +9,10 @@
 namespace vidmora::test {
 namespace {
 
-const EmulatedWebcams webcams("EmulatedWebcamUnplug", {{"EMULATED_WEBCAM0_UNPLUG_MS", "8000"}, {"EMULATED_WEBCAM0_REPLUG_MS", "3000"}});
+const EmulatedWebcams unplugWebcams("EmulatedWebcamUnplug", {{"EMULATED_WEBCAM0_UNPLUG_MS", "8000"}, {"EMULATED_WEBCAM0_REPLUG_MS", "3000"}});
 
 TEST(EmulatedWebcamUnplug, TheFileEndsCompleteAndTheRecordingResumesWhenTheCameraIsBack) {
-  ASSERT_TRUE(webcams.running());
+  ASSERT_TRUE(unplugWebcams.running());
   ProgramOnWebcams program;
   CameraView& view = program.view(1);
   ASSERT_TRUE(WaitFor([&] { return view.framesShown() > 2; }, 20000));

@@ -9,10 +9,10 @@
 namespace vidmora::test {
 namespace {
 
-const EmulatedWebcams webcams("EmulatedWebcamsProgram");
+const EmulatedWebcams webcamsProgramWebcams("EmulatedWebcamsProgram");
 
 TEST(EmulatedWebcamsProgram, ListsTheFourWebcamsOnceEachWithTheirModes) {
-  ASSERT_TRUE(webcams.running());
+  ASSERT_TRUE(webcamsProgramWebcams.running());
   ProgramOnWebcams program;
   std::vector<Camera> cameras = program.engine.cameras().list();
   std::set<std::string> names, ids;
@@ -30,7 +30,7 @@ TEST(EmulatedWebcamsProgram, ListsTheFourWebcamsOnceEachWithTheirModes) {
 }
 
 TEST(EmulatedWebcamsProgram, FourWebcamsPreviewAndRecordAtOnceIntoCompleteFiles) {
-  ASSERT_TRUE(webcams.running());
+  ASSERT_TRUE(webcamsProgramWebcams.running());
   ProgramOnWebcams program;
   ASSERT_TRUE(program.showFourSlots());
   std::set<std::string> shown;

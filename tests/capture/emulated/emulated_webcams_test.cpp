@@ -16,7 +16,7 @@
 namespace vidmora::test {
 namespace {
 
-const EmulatedWebcams webcams("EmulatedWebcams");
+const EmulatedWebcams plainWebcams("EmulatedWebcams");
 const EmulatedWebcams modeWebcams("EmulatedWebcamModes");
 
 struct Outcome {
@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"image/jpeg", "framerate=(fraction)15/1"}}));
 
 TEST(EmulatedWebcams, ListTheModesOfAUsbWebcam) {
-  ASSERT_TRUE(webcams.running());
+  ASSERT_TRUE(plainWebcams.running());
   EnsureGstreamer();
   Owned<GstElement> src(gst_element_factory_make("v4l2src", nullptr));
   g_object_ref_sink(src.get());
@@ -135,7 +135,7 @@ std::vector<std::string> TwoPictures(const std::string& caps) {
 }
 
 TEST(EmulatedWebcams, PicturesMoveFromFrameToFrameInBothFormats) {
-  ASSERT_TRUE(webcams.running());
+  ASSERT_TRUE(plainWebcams.running());
   for (const char* caps : {"video/x-raw,width=320,height=240", "image/jpeg,width=320,height=240 ! jpegdec"}) {
     SCOPED_TRACE(caps);
     std::vector<std::string> pictures = TwoPictures(caps);
@@ -146,7 +146,7 @@ TEST(EmulatedWebcams, PicturesMoveFromFrameToFrameInBothFormats) {
 }
 
 TEST(EmulatedWebcams, ImageControlsKeepWhatIsSet) {
-  ASSERT_TRUE(webcams.running());
+  ASSERT_TRUE(plainWebcams.running());
   EnsureGstreamer();
   Owned<GstElement> src(gst_element_factory_make("v4l2src", nullptr));
   g_object_ref_sink(src.get());
