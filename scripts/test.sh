@@ -9,7 +9,7 @@ scripts/build.sh
 # The Windows OS services and the pure tests, cross-built with mingw-w64 and run under wine, beside
 # the Linux tests: those mostly wait on cameras, clocks and files, so the two share the cores well.
 mkdir -p build
-scripts/test-windows.sh > build/test-windows.log 2>&1 &
+VIDMORA_XVFB_DISPLAY=600 scripts/test-windows.sh > build/test-windows.log 2>&1 &  # an X server apart from the one below
 windows=$!
 # Twice as many tests at once as there are cores, for the same reason; the slow ones start first.
 linux_status=0
