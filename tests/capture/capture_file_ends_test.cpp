@@ -62,8 +62,8 @@ TEST_F(FileEndsTest, AFullFileEndsCompleteAndTheRecordingGoesOnInTheNextWithoutA
   qputenv("VIDMORA_TEST_AVI_LIMIT_BYTES", "80000");
   LogCapture log;
   CameraDevice& d = previewing();
-  const auto started = std::chrono::steady_clock::now();
   ASSERT_TRUE(Record(d, "(1)full.avi"));
+  const auto started = std::chrono::steady_clock::now();  // the file starts before Record returns
   ASSERT_TRUE(WaitFor([&] { return std::chrono::steady_clock::now() - started > std::chrono::seconds(4); }, 10000));
   ASSERT_TRUE(d.capturing()) << "the recording goes on across its files";
   d.AbortCapture();
@@ -94,7 +94,7 @@ TEST_F(FileEndsTest, AFullFileEndsCompleteAndTheRecordingGoesOnInTheNextWithoutA
   for (const auto& entry : fs::directory_iterator(recording("").parent_path()))
     EXPECT_LT(double(fs::file_size(entry.path())), 80000 + bytes / seconds) << entry.path().filename();
   // Each file starts where the one before ended: together they hold a frame for every 66 ms.
-  EXPECT_NEAR(double(frames), seconds / 0.066, 3.0) << files << " files";
+  EXPECT_NEAR(double(frames), seconds / 0.066, 2.0) << files << " files";
 }
 
 }  // namespace
