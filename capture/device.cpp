@@ -13,8 +13,10 @@
 #include "capture/feeds/feed.h"
 #include "capture/feeds/view.h"
 #include "capture/recorder/recording.h"
+#include "capture/resumed_file_name.h"
 #include "os/files/native_path.h"
 #include "os/log/log_categories.h"
+#include "os/process/system_clock.h"
 #include "os/process/time_scale.h"
 #include "storage/recording_name.h"
 
@@ -32,12 +34,13 @@ constexpr int kCameraPollMs = 1000;  // how often a slot without a camera looks 
 // that the slot's rotation finds it ended and starts the next one on time.
 constexpr std::chrono::milliseconds kResumedEndMargin{100};
 
-// The first name free beside `file`, as the recordings name a second file of the same time:
-// "<name>_2.avi", "<name>_3.avi"...
-std::string FreeSibling(const std::string& file) {
+// `file` when it is free, else the first free "<name>_2.avi", "<name>_3.avi"... as the recordings
+// name a second file of the same time.
+std::string FreeName(const std::string& file) {
+  std::error_code ec;
+  if (!std::filesystem::exists(NativePath(file), ec)) return file;
   for (int n = 2;; ++n) {
     std::string candidate = NumberedName(file, n);
-    std::error_code ec;
     if (!std::filesystem::exists(NativePath(candidate), ec)) return candidate;
   }
 }
@@ -100,7 +103,11 @@ CameraDevice::~CameraDevice() {
   limit_.stop();
   stopWaitingForCamera();
   // Each recording completes its file before it goes, waiting a bounded time. Their ends come
-  // before the event loop could report them: the log hears of them here.
+  // before the event loop could report them: the log hears of them here, once the files are
+  // complete, so that it counts the last frames too.
+  if (capture_) capture_->finishNow();
+  for (const auto& r : finishing_)
+    if (!r->closed()) r->finishNow();
   std::vector<std::pair<std::filesystem::path, long long>> ending;
   if (capture_) ending.emplace_back(capture_->file(), capture_->framesWritten());
   for (const auto& r : finishing_)
@@ -321,7 +328,7 @@ bool CameraDevice::startStreaming() {
   if (!feed_ || feed_->lost()) return fail({Failure::NoCamera}, true);
   if (captureFile_.empty()) return fail({Failure::CannotCreate}, true);
   if (settings_.microSecPerFrame <= 0) return fail({Failure::RecorderError, "frame period"}, true);
-  if (settings_.confirmFirst) {
+  if (settings_.confirmFirst && !takeOverNs_) {  // a file that follows a full one goes on unasked
     auto alive = alive_;
     const bool ok = RunConfirmCaptureDialog(view_);
     if (!*alive) return false;
@@ -338,10 +345,12 @@ bool CameraDevice::startStreaming() {
         0, std::chrono::duration_cast<std::chrono::milliseconds>(segmentEnds_ - kResumedEndMargin - now).count());
   CameraRecording::Settings recording{NativePath(captureFile_), settings_.microSecPerFrame,
                                       limitMs < 0 ? -1 : limitMs * 1000000LL, compression_};
+  recording.startNs = takeOverNs_;
   // Events name their recording, so a late event from an older file cannot end a newer capture.
   auto which = std::make_shared<CameraRecording*>(nullptr);
   CameraRecording::Events events;
   events.stopped = [this, which](const Failure& failure) { retire(*which, failure); };
+  events.full = [this, which](unsigned long long endNs) { goOnInNewFile(*which, endNs); };
   events.closed = [this, which, period = settings_.microSecPerFrame](const Failure& failure) {
     logFinished((*which)->file(), (*which)->framesWritten(), period, failure);
     retire(*which, failure);
@@ -437,7 +446,7 @@ bool CameraDevice::ResumeCapture() {
   }
   if (feed_->lost()) return true;  // gone again: its return is awaited
   const std::string interrupted = captureFile_;
-  captureFile_ = FreeSibling(segmentFile_);
+  captureFile_ = nextFileName();
   resuming_ = true;
   const bool resumed = startStreaming();
   resuming_ = false;
@@ -446,8 +455,46 @@ bool CameraDevice::ResumeCapture() {
     return false;
   }
   stopWaitingForCamera();
-  qCInfo(lcCapture) << "camera back: the recording goes on in" << captureFile_.c_str();
+  qCInfo(lcCapture).noquote() << QStringLiteral("slot %1: camera back: the recording goes on in %2")
+                                     .arg(slot_)
+                                     .arg(QString::fromStdString(NativePath(captureFile_).string()));
   return true;
+}
+
+std::string CameraDevice::nextFileName() const {
+  // Named as every recording is, by its own start: the file tells when its pictures begin.
+  const std::string next = ResumedFileName(segmentFile_, slot_, SystemClock().Now());
+  std::error_code ec;
+  std::filesystem::create_directories(NativePath(next).parent_path(), ec);  // a new day's folder
+  if (ec)
+    qCWarning(lcCapture).noquote() << QStringLiteral("slot %1: cannot make the folder of %2: %3")
+                                          .arg(slot_)
+                                          .arg(QString::fromStdString(NativePath(next).string()))
+                                          .arg(QString::fromStdString(ec.message()));
+  return FreeName(next);
+}
+
+void CameraDevice::goOnInNewFile(CameraRecording* full, unsigned long long fromNs) {
+  if (!full || capture_.get() != full) return;  // ended meanwhile
+  endCapture();
+  // Past the segment's end the slot's rotation starts the next one.
+  if (std::chrono::steady_clock::now() + kResumedEndMargin >= segmentEnds_) return;
+  const std::string previous = captureFile_;
+  captureFile_ = nextFileName();
+  resuming_ = true;
+  takeOverNs_ = fromNs;
+  const bool started = startStreaming();
+  resuming_ = false;
+  takeOverNs_ = 0;
+  if (!started) {
+    captureFile_ = previous;
+    reportSoon(Event::CaptureFailed);  // the handlers retry as after any failure
+    return;
+  }
+  qCInfo(lcCapture).noquote() << QStringLiteral("slot %1: %2 is full: the recording goes on in %3")
+                                     .arg(slot_)
+                                     .arg(QString::fromStdString(full->file().string()))
+                                     .arg(QString::fromStdString(NativePath(captureFile_).string()));
 }
 
 void CameraDevice::forget(CameraRecording* recording) {

@@ -78,6 +78,10 @@ class CameraDevice : public VideoDevice {
   void stopWaitingForCamera();
   void cameraBack();
   void bindPluggedCamera();
+  // The name of the file a segment goes on in (camera back, a full file): by the time it starts.
+  std::string nextFileName() const;
+  // A full file has ended at `fromNs`: the capture goes on in a new file from there.
+  void goOnInNewFile(CameraRecording* full, unsigned long long fromNs);
   void retire(CameraRecording* recording, const Failure& failure);
   void forget(CameraRecording* recording);
   bool failSnapshot(const Failure& failure);
@@ -102,6 +106,7 @@ class CameraDevice : public VideoDevice {
   std::string segmentFile_;  // the file the running segment started with
   std::chrono::steady_clock::time_point segmentEnds_ = std::chrono::steady_clock::time_point::max();
   bool resuming_ = false;
+  unsigned long long takeOverNs_ = 0;  // where the file that follows a full one starts
   bool waitingForCamera_ = false;  // a capture lost its camera and goes on once it is back
   int returnWatch_ = 0;            // the watch on feed_ for its camera's return
   CaptureSettings settings_;

@@ -93,7 +93,7 @@ void OnCaptureFailed(System& sys, const EventData& report) {
 }
 
 // A camera that was lost while it recorded is back: its segment goes on until the segment's own
-// end, in a file beside the interrupted one. Should that fail, the slot retries like any failure.
+// end, in a file named by the time it goes on. Should that fail, the slot retries like any failure.
 void OnCameraBack(System& sys, const EventData& report) {
   if (const CameraSlot* slot = RecordingSlotOf(sys, report))
     if (!Device(sys, slot->number).ResumeCapture()) RetrySoon(sys, *slot);

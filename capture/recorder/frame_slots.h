@@ -28,6 +28,8 @@ class FrameSlotClock {
   std::vector<Slot> finish(long long endNs);
   // The next slot lies at or past the time limit: the recording is complete.
   bool limitReached() const { return limitNs_ >= 0 && slotTime(next_) >= limitNs_; }
+  // Where the slot after the last one stamped begins: a recording that follows on starts there.
+  long long nextSlotNs() const { return slotTime(next_); }
 
  private:
   long long slotTime(long long slot) const { return slot * periodNs_; }

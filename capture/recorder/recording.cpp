@@ -5,6 +5,7 @@
 #include <gst/gst.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <chrono>
@@ -132,8 +133,10 @@ bool CameraRecording::build(Failure& failure) {
       },
       this, nullptr);
 
-  startNs_ = Now();
-  lastSyncNs_ = startNs_;
+  countMuxedFrames();
+
+  startNs_ = settings_.startNs ? settings_.startNs : Now();
+  lastSyncNs_ = Now();
   if (!ChangeState(pipeline_.get(), GST_STATE_PLAYING, "recording")) {
     failure = {Failure::RecorderError, "pipeline did not start"};
     return false;
@@ -150,6 +153,30 @@ bool CameraRecording::build(Failure& failure) {
           if (!stopped_) gst_app_src_end_of_stream(GST_APP_SRC(audio_.get()));
         });
   return true;
+}
+
+void CameraRecording::countMuxedFrames() {
+  // Counted where the file takes them: what the app source drops when its queue is full, or the
+  // frame-rate filter drops or repeats, never reaches the file, and the log says what the file holds.
+  Owned<GstElement> mux = Own(gst_bin_get_by_name(GST_BIN(pipeline_.get()), "mux"));
+  gst_element_foreach_sink_pad(
+      mux.get(),
+      [](GstElement*, GstPad* pad, gpointer self) -> gboolean {
+        if (!g_str_has_prefix(GST_PAD_NAME(pad), "video_")) return TRUE;
+        gst_pad_add_probe(
+            pad, GstPadProbeType(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_BUFFER_LIST),
+            [](GstPad*, GstPadProbeInfo* info, gpointer self) {
+              auto* recording = static_cast<CameraRecording*>(self);
+              if (GST_PAD_PROBE_INFO_TYPE(info) & GST_PAD_PROBE_TYPE_BUFFER_LIST)
+                recording->written_ += gst_buffer_list_length(GST_PAD_PROBE_INFO_BUFFER_LIST(info));
+              else
+                ++recording->written_;
+              return GST_PAD_PROBE_OK;
+            },
+            self, nullptr);
+        return TRUE;
+      },
+      this);
 }
 
 void CameraRecording::finishNow() {
@@ -272,7 +299,6 @@ void CameraRecording::push(const std::vector<FrameSlotClock::Slot>& due) {
     GST_BUFFER_DURATION(copy) = slot.durationNs;
     gst_app_src_push_buffer(GST_APP_SRC(video_.get()), copy);
     if (slot.repeat) ++repeated_;
-    ++written_;
   }
 }
 
@@ -297,12 +323,21 @@ void CameraRecording::onWritten(unsigned long long bytes) {
   std::lock_guard lock(mutex_);
   const long long at = (long long)(Now() - startNs_);
   reserve_.written(at, bytes);
+  bytes_ += bytes;
   if (stopped_) return;
   const unsigned long long room = FreeBytes(fd_.get()), needed = reserve_.needed(at);
   if (room < needed) {
     qCWarning(lcCapture) << "the disk is filling up:" << room << "bytes free," << needed << "kept free; ending"
                          << settings_.file.c_str();
     endLocked(Now() - startNs_, {Failure::DiskFull, {}});
+  } else if (bytes_ >= (unsigned long long)settings_.maxBytes) {
+    qCInfo(lcCapture) << settings_.file.c_str() << "holds" << bytes_
+                      << "bytes, as much as its index can take: it ends and the recording goes on in a new file";
+    full_ = true;
+    endLocked(at, {});
+    // The last slot may reach past now: the next file begins where it ends, so that the two files
+    // together hold one picture per period, none twice and none missing.
+    endedAtNs_ = startNs_ + (unsigned long long)slots_.nextSlotNs();
   }
 }
 
@@ -324,7 +359,9 @@ void CameraRecording::endLocked(long long endNs, const Failure& failure) {
   stopped_ = true;
   if (!failure_) failure_ = failure;
   // The last picture fills the slots up to the end, so the file lasts as long as the capture did.
-  push(slots_.finish(endNs));
+  // A recording that follows a full file may start a little ahead of now: ended before its start,
+  // it still holds its first picture.
+  push(slots_.finish(std::max(endNs, 1LL)));
   gst_app_src_end_of_stream(GST_APP_SRC(video_.get()));
   if (audio_) gst_app_src_end_of_stream(GST_APP_SRC(audio_.get()));
   QMetaObject::invokeMethod(&gui_, [this] { onStopped(); }, Qt::QueuedConnection);
@@ -335,10 +372,15 @@ void CameraRecording::onStopped() {
   if (stoppedReported_) return;
   stoppedReported_ = true;
   Failure failure;
+  bool full = false;
+  unsigned long long endedAtNs = 0;
   {
     std::lock_guard lock(mutex_);
     failure = failure_;
+    full = full_;
+    endedAtNs = endedAtNs_;
   }
+  if (full && events_.full) events_.full(endedAtNs);
   if (events_.stopped) events_.stopped(failure);
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "capture/failure.h"
+#include "capture/recorder/avi_size_limit.h"
 #include "capture/gst/bus_observer.h"
 #include "capture/gst/holders.h"
 #include "capture/recorder/compression.h"
@@ -34,6 +35,10 @@ class CameraRecording final : public RunningRecording {
     long long framePeriodUs = 66000;
     long long limitNs = -1;  // -1: no time limit
     Compression compression;
+    // On the pipeline clock; 0: now. A file that goes on from a full one starts where that one
+    // ended, so that no frame slot falls between them.
+    unsigned long long startNs = 0;
+    long long maxBytes = AviSizeLimitBytes();  // the file ends there (full), see avi_size_limit.h
   };
   // Both run on the GUI thread, once each: `stopped` when the recording takes no more frames
   // (stop, time limit, disk full, camera lost), `closed` when the file is complete. The failure
@@ -41,6 +46,9 @@ class CameraRecording final : public RunningRecording {
   struct Events {
     std::function<void(const Failure& failure)> stopped;
     std::function<void(const Failure& failure)> closed;
+    // Before `stopped`, when the file ended because it was full: the recording is to go on in the
+    // next file from `endNs` (pipeline clock) on.
+    std::function<void(unsigned long long endNs)> full;
   };
 
   // Creates the file (never over an existing one) and starts; null with `failure` set when it
@@ -65,7 +73,8 @@ class CameraRecording final : public RunningRecording {
   bool takesFrames() const;
   const std::filesystem::path& file() const { return settings_.file; }
 
-  // Frame slots written, and those that repeated a picture because the camera was late.
+  // Pictures that reached the muxer, which is what the file holds once it is complete; and the frame
+  // slots that repeated a picture because the camera was late.
   long long framesWritten() const { return written_; }
   long long framesRepeated() const { return repeated_; }
   RecordingStatus status() const override {
@@ -85,6 +94,8 @@ class CameraRecording final : public RunningRecording {
   // capture stopped at once still makes a playable file.
   void primeFromNewestSamples();
   void onWritten(unsigned long long bytes);
+  // Counts the pictures that reach the muxer's video pad.
+  void countMuxedFrames();
   // Flushes the file's data to the disk about once a second, so that a power cut loses at most
   // about a second of it; muxer's streaming thread.
   void syncWhenDue();
@@ -128,6 +139,9 @@ class CameraRecording final : public RunningRecording {
   Owned<GstBuffer> last_;
   FrameSlotClock slots_;
   DiskReserve reserve_;
+  unsigned long long bytes_ = 0;  // written to the file so far
+  bool full_ = false;             // ended at maxBytes
+  unsigned long long endedAtNs_ = 0;
   std::atomic<long long> written_{0};
   std::atomic<long long> repeated_{0};
 

@@ -1,6 +1,6 @@
 // A webcam pulled out and plugged in again inside a segment, with segments of about 20 s
-// (VIDMORA_TIME_SCALE): the resumed file ends with its segment and the next segment starts in its
-// own file, so the rotation goes on as if nothing had happened.
+// (VIDMORA_TIME_SCALE): the resumed file, named by the time it went on, ends with its segment and
+// the next segment starts in its own file, so the rotation goes on as if nothing had happened.
 #include "capture/feeds/view.h"
 #include "tests/support/capture_fixture.h"
 #include "tests/support/emulated_webcams.h"
@@ -25,20 +25,28 @@ TEST(EmulatedWebcamUnplugRotation, TheResumedFileEndsWithItsSegmentAndTheNextOne
     return p;
   };
   ASSERT_TRUE(WaitFor([&] { return view.showsCameraGone(); }, 20000));
-  ASSERT_TRUE(WaitFor([&] { return FramesWritten(program.engine, beside(2)) >= 0; }, 20000));
-  ASSERT_TRUE(WaitForRecordedFrames(program.engine, beside(2), 5, 20000));
+  // The clock of the program's rotation stands still here; the resumed file has the machine's time.
+  fs::path resumed;
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        for (const RecordingStatus& r : program.engine.recordings().status())
+          if (r.file != first) resumed = r.file;
+        return !resumed.empty();
+      },
+      20000));
+  ASSERT_TRUE(WaitForRecordedFrames(program.engine, resumed, 5, 20000));
   // The segment's end: the resumed file is completed and the next segment records.
-  ASSERT_TRUE(WaitFor([&] { return FramesWritten(program.engine, beside(3)) >= 0; }, 30000));
-  ASSERT_TRUE(WaitForRecordedFrames(program.engine, beside(3), 5, 20000));
-  EXPECT_LT(FramesWritten(program.engine, beside(2)), 0);
+  ASSERT_TRUE(WaitFor([&] { return FramesWritten(program.engine, beside(2)) >= 0; }, 30000));
+  ASSERT_TRUE(WaitForRecordedFrames(program.engine, beside(2), 5, 20000));
+  EXPECT_LT(FramesWritten(program.engine, resumed), 0);
   ASSERT_TRUE(program.stopRecording());
-  for (const fs::path& file : {first, beside(2), beside(3)}) {
+  for (const fs::path& file : {first, resumed, beside(2)}) {
     SCOPED_TRACE(file.filename().string());
     Probe p = ProbeFile(file);
     EXPECT_TRUE(p.readable);
     EXPECT_GE(p.videoFrames, 5);
   }
-  EXPECT_FALSE(fs::exists(beside(4)));
+  EXPECT_FALSE(fs::exists(beside(3)));
 }
 
 }  // namespace
