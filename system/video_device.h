@@ -34,7 +34,8 @@ class VideoDevice {
   virtual bool SetPreview(bool on, int rateMs) = 0;
   // Returns at once; the capture runs in the background.
   virtual bool StartCapture(const CaptureRequest& request) = 0;
-  // Goes on with the capture a lost camera interrupted, in a file beside the interrupted one, until
+  // Goes on with the capture a lost camera interrupted, in a new file of the same slot named by the
+  // time it goes on, until
   // the interrupted capture's own end. True also when nothing is left to go on with (the time is up
   // and the next capture is due), false when it could not start.
   virtual bool ResumeCapture() = 0;
