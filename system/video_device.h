@@ -35,9 +35,8 @@ class VideoDevice {
   // Returns at once; the capture runs in the background.
   virtual bool StartCapture(const CaptureRequest& request) = 0;
   // Goes on with the capture a lost camera interrupted, in a new file of the same slot named by the
-  // time it goes on, until
-  // the interrupted capture's own end. True also when nothing is left to go on with (the time is up
-  // and the next capture is due), false when it could not start.
+  // time it goes on, until the interrupted capture's own end. True also when nothing is left to go
+  // on with (the time is up and the next capture is due), false when it could not start.
   virtual bool ResumeCapture() = 0;
   virtual bool SaveFrame(const std::string& file) = 0;
   virtual bool AbortCapture() = 0;
