@@ -1,5 +1,7 @@
 #pragma once
 #include <chrono>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -37,6 +39,18 @@ class RepeatingFailure {
   std::string reason_;
   Clock::time_point since_{};
   int retries_ = 0;
+};
+
+// Failures of many things at once (one per path), each said as above; from any thread.
+class RepeatingFailures {
+ public:
+  using Clock = RepeatingFailure::Clock;
+  RepeatingFailure::Change failed(const std::string& key, const std::string& reason, Clock::time_point now = Clock::now());
+  std::optional<RepeatingFailure::Ended> succeeded(const std::string& key, Clock::time_point now = Clock::now());
+
+ private:
+  std::mutex mutex_;
+  std::map<std::string, RepeatingFailure> failures_;
 };
 
 // "<reason> lasted 12 s over 24 retries": the line said when a repeating failure ends.

@@ -49,5 +49,20 @@ TEST(RepeatingFailure, ANewReasonEndsTheOldOneAndStartsItself) {
   EXPECT_EQ(EndedText(*ended), "gone lasted 1 s over 0 retries");
 }
 
+// Each path fails and recovers on its own; a key that never failed has nothing to end.
+TEST(RepeatingFailures, KeepsEachKeyApart) {
+  RepeatingFailures failures;
+  const Clock::time_point t0{};
+  EXPECT_TRUE(failures.failed("/a", "busy", t0).starts);
+  EXPECT_TRUE(failures.failed("/b", "busy", t0).starts);
+  EXPECT_FALSE(failures.failed("/a", "busy", t0 + 1s).starts);
+  EXPECT_FALSE(failures.succeeded("/c", t0 + 2s).has_value());
+  const auto a = failures.succeeded("/a", t0 + 2s);
+  ASSERT_TRUE(a.has_value());
+  EXPECT_EQ(a->retries, 1);
+  EXPECT_FALSE(failures.failed("/b", "busy", t0 + 3s).starts);
+  EXPECT_TRUE(failures.failed("/a", "busy", t0 + 4s).starts);
+}
+
 }  // namespace
 }  // namespace vidmora
