@@ -6,11 +6,12 @@
 
 #include "os/log/log_categories.h"
 #include "storage/recording_journal.h"
+#include "storage/logged_path.h"
 
 namespace vidmora {
 namespace {
 
-QString Text(const std::filesystem::path& p) { return QString::fromStdString(p.string()); }
+QString Text(const std::filesystem::path& p) { return QString::fromStdString(LoggedPath(p)); }
 
 // The files of the listing in the form the decision takes.
 std::vector<StoredFile> Stored(const RecordingsFolder::Listing& listing) {

@@ -62,8 +62,13 @@ void LiveFeed::open() {
   if (!source) {  // not plugged in (yet)
     lost_ = true;
     held_ = false;
+    openFailed({});
     retry_.start();
     return;
+  }
+  {
+    std::lock_guard lock(mutex_);
+    opening_ = true;
   }
   streamed_ = false;
   const bool decode =
@@ -71,7 +76,8 @@ void LiveFeed::open() {
   const std::string description = Tail(streaming_, preview_, decode);
   ErrorOut error;
   GstElement* tail = gst_parse_bin_from_description(description.c_str(), TRUE, error.out());  // floating
-  if (error) qCWarning(lcCapture) << id_.c_str() << ": feed pipeline" << description.c_str() << ":" << error.message();
+  std::string refusal;
+  if (error) refusal = id_ + ": feed pipeline " + description + " : " + error.message();
   pipeline_ = Own(gst_pipeline_new(nullptr));
   // Every pipeline runs on the monotonic system clock, so a camera's and a microphone's capture
   // times can be compared in a recording.
@@ -111,19 +117,57 @@ void LiveFeed::open() {
         this, nullptr);
 
   const bool linked = tail && gst_element_link(source, tail);
-  if (tail && !linked) qCWarning(lcCapture) << id_.c_str() << ": the source does not link to the feed";
-  if (!linked || !ChangeState(pipeline_.get(), GST_STATE_PLAYING, id_.c_str())) {
+  if (tail && !linked) refusal = id_ + ": the source does not link to the feed";
+  if (!linked || !ChangeState(pipeline_.get(), GST_STATE_PLAYING, id_.c_str(), refusal)) {
+    openFailed(std::move(refusal));
     close();
     lost_ = true;
     retry_.start();
     return;
   }
+  opened();
   const bool back = lost_.exchange(false);
   retry_.stop();
   qCDebug(lcCapture) << id_.c_str() << "is open" << (preview_ ? streaming_.text().c_str() : "");
   if (!back) return;
   auto watchers = returnWatchers_;  // a watcher may stop watching while it is told
   for (auto& [id, onBack] : watchers) onBack();
+}
+
+void LiveFeed::openFailed(std::string refusal) {
+  std::vector<std::string> reports;
+  std::string error;
+  {
+    std::lock_guard lock(mutex_);
+    opening_ = false;
+    reports.swap(openReports_);
+    error.swap(openError_);
+  }
+  if (!refusal.empty()) reports.push_back(std::move(refusal));
+  // The error's own text names the cause and reads the same at every try, where the reports name
+  // the elements by a number that grows with each try.
+  const std::string reason = !error.empty()     ? error
+                             : !reports.empty() ? "it does not start"
+                                                : "no such camera";
+  const RepeatingFailure::Change change = openFailure_.failed(reason);
+  if (change.ended) qCInfo(lcCapture).noquote() << QString::fromStdString(id_ + ": " + EndedText(*change.ended));
+  if (!change.starts) return;
+  for (const std::string& line : reports) qCWarning(lcCapture).noquote() << QString::fromStdString(line);
+  qCWarning(lcCapture).noquote() << QString::fromStdString(id_ + ": cannot open: " + reason) << "- tried again every"
+                                 << kRetryMs << "ms, said again when it opens";
+}
+
+void LiveFeed::opened() {
+  std::vector<std::string> reports;
+  {
+    std::lock_guard lock(mutex_);
+    opening_ = false;
+    reports.swap(openReports_);
+    openError_.clear();
+  }
+  for (const std::string& line : reports) qCWarning(lcCapture).noquote() << QString::fromStdString(line);
+  if (const auto ended = openFailure_.succeeded())
+    qCInfo(lcCapture).noquote() << QString::fromStdString(id_ + ": open after " + EndedText(*ended));
 }
 
 int LiveFeed::watchReturn(std::function<void()> onBack) {
@@ -157,8 +201,22 @@ bool LiveFeed::setMode(const CameraMode& mode) {
 }
 
 void LiveFeed::onBusMessage(GstMessage* message) {
-  const std::string text = LogBusMessage(message, id_.c_str());
+  BusReport report = DescribeBusMessage(message, id_.c_str());
+  if (report.line.empty()) return;
+  {
+    // While open() runs its outcome decides whether the reports are said: a source that fails at
+    // every retry says them once.
+    std::unique_lock lock(mutex_);
+    if (opening_) {
+      openReports_.push_back(report.line);
+      if (openError_.empty()) openError_ = report.error;
+    } else {
+      lock.unlock();
+      qCWarning(lcCapture).noquote() << QString::fromStdString(report.line);
+    }
+  }
   if (GST_MESSAGE_TYPE(message) != GST_MESSAGE_ERROR) return;
+  const std::string text = std::move(report.error);
   GError* rawError = nullptr;
   gchar* rawDebug = nullptr;
   gst_message_parse_error(message, &rawError, &rawDebug);

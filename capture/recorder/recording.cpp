@@ -19,6 +19,7 @@
 #include "os/files/file_io.h"
 #include "os/log/log_categories.h"
 #include "storage/avi_fourcc.h"
+#include "storage/logged_path.h"
 
 namespace vidmora {
 
@@ -57,14 +58,14 @@ std::unique_ptr<CameraRecording> CameraRecording::Start(const Settings& settings
   if (!fd) {
     const int error = errno;
     if (FirstTimeSaid("create " + settings.file.parent_path().string() + " " + std::to_string(error)))
-      qCWarning(lcCapture) << "cannot create" << settings.file.c_str() << ":" << std::strerror(error)
+      qCWarning(lcCapture).noquote() << "cannot create" << QString::fromStdString(LoggedPath(settings.file)) << ":" << std::strerror(error)
                            << "(said once while it lasts)";
     failure = {error == EEXIST ? Failure::FileExists : Failure::CannotCreate, std::strerror(error)};
     return nullptr;
   }
   if (FreeBytes(fd.get()) < 2 * DiskReserve::kMarginBytes) {
     if (FirstTimeSaid("room " + settings.file.parent_path().string()))
-      qCWarning(lcCapture) << "too little room on the disk for" << settings.file.c_str() << "(said once while it lasts)";
+      qCWarning(lcCapture).noquote() << "too little room on the disk for" << QString::fromStdString(LoggedPath(settings.file)) << "(said once while it lasts)";
     fd.reset();
     ::unlink(settings.file.c_str());
     failure = {Failure::DiskFull, {}};

@@ -189,5 +189,30 @@ TEST(RetentionSettingsFileTest, ReadsBothSettingsAndIgnoresABadValueAfterSayingS
   }
 }
 
+// What a warning about the settings file says: the range a value must be in, and that a file
+// which does not read did not read, rather than nothing at all.
+TEST(RetentionSettingsFileTest, AWarningSaysWhatWouldHaveBeenRight) {
+  QTemporaryDir dir;
+  const fs::path file = fs::path(dir.path().toStdString()) / "vidmora.conf";
+  struct Case {
+    std::string bytes;
+    std::string said;
+  } cases[] = {
+      {"[recordings]\nkeep_days=999999999999\n", "is not a whole number of days from 1 to 36500"},
+      {"[recordings]\nkeep_days=36501\n", "is not a whole number of days from 1 to 36500"},
+      {std::string("\x89PNG\r\n\x1a\n") + std::string(4, '\0') + "\rIHDR\xff\xfe[\x01=\x80\n=\"", "does not read as settings"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.said);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << c.bytes;
+    LogCapture log;
+    const RetentionSettings s = ReadRetentionSettings(file);
+    EXPECT_FALSE(s.keepDays.has_value());
+    const std::vector<std::string> warnings = log.texts("vidmora.retention", QtWarningMsg);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find(c.said), std::string::npos) << warnings[0];
+  }
+}
+
 }  // namespace
 }  // namespace vidmora::test
