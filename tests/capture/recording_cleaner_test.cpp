@@ -18,6 +18,7 @@
 #include "storage/recording_journal.h"
 #include "tests/support/file_checks.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/unwritable_folder.h"
 
 namespace vidmora::test {
 namespace {
@@ -156,6 +157,25 @@ TEST_F(RecordingCleanerTest, ARecordingThatStartsWhileTheCleanerRunsIsLeftAlone)
   EXPECT_TRUE(fs::exists(fresh));
   EXPECT_FALSE(fs::exists(base / "2012年12月19日")) << "the old ones went";
   EXPECT_TRUE(fs::exists(base / "2012年12月18日" / "(1)2012年12月18日.avi"));
+}
+
+// A recording that cannot be deleted is met again at every check: said once, and once more when
+// it goes after all.
+TEST_F(RecordingCleanerTest, ARecordingThatCannotBeDeletedIsSaidOnceWhileItLasts) {
+  const fs::path day = base / "2012年12月19日";
+  LogCapture log;
+  {
+    UnwritableFolder locked(day);
+    for (int check = 0; check < 5; ++check)
+      EXPECT_EQ(CleanRecordings(RecordingsFolder(base), {{}, 1}, {2013, 1, 1, 12, 0, 0}).deleted, check == 0 ? 3 : 0);
+  }
+  EXPECT_EQ(log.texts("vidmora.retention", QtWarningMsg).size(), 1u);
+  EXPECT_TRUE(fs::exists(day / "(2)2012年12月19日8时.avi"));
+  EXPECT_EQ(CleanRecordings(RecordingsFolder(base), {{}, 1}, {2013, 1, 1, 12, 0, 0}).deleted, 1);
+  const std::vector<std::string> infos = log.texts("vidmora.retention", QtInfoMsg);
+  EXPECT_TRUE(std::any_of(infos.begin(), infos.end(), [](const std::string& t) {
+    return t.find("(2)2012年12月19日8时.avi is deleted after:") != std::string::npos && t.find("over 4 retries") != std::string::npos;
+  })) << ::testing::PrintToString(infos);
 }
 
 TEST(RetentionSettingsFileTest, ReadsBothSettingsAndIgnoresABadValueAfterSayingSo) {
