@@ -59,6 +59,16 @@ TEST_F(FileFailures, AFileThatCannotBeCreatedIsLoggedAndErrnoStillSaysWhy) {
   EXPECT_EQ(warnings(), std::vector<std::string>{"creating " + path("Vidmora") + " failed: " + reason(EEXIST)});
 }
 
+// A name that is not UTF-8 (a file from another system's encoding) is logged with those bytes
+// escaped, so that it can still be told from another name and found.
+TEST_F(FileFailures, ANameThatIsNotUtf8IsLoggedWithItsBytesEscaped) {
+  const std::string name = "caf\xe9\xff.avi";
+  errno = 0;
+  EXPECT_EQ(CreateNewFile(std::filesystem::path(path("Vidmora")) / name), -1);
+  EXPECT_EQ(warnings(),
+            std::vector<std::string>{"creating " + path("Vidmora") + "/caf\\xe9\\xff.avi failed: " + reason(ENOTDIR)});
+}
+
 // A recording that cannot start tries again every few seconds, making its folder and a file under
 // a new name each time: with a plain file in the way of ~/Vidmora the log says so once, and once
 // more, with how long it lasted, when the folder and the file can be made.
