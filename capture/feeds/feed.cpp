@@ -158,10 +158,14 @@ void LiveFeed::openFailed(std::string refusal) {
 }
 
 void LiveFeed::opened() {
+  std::lock_guard lock(mutex_);
+  opening_ = false;  // the reports wait on for the first frame, or a failure before it
+}
+
+void LiveFeed::firstFrame() {
   std::vector<std::string> reports;
   {
     std::lock_guard lock(mutex_);
-    opening_ = false;
     reports.swap(openReports_);
     openError_.clear();
   }
@@ -204,10 +208,10 @@ void LiveFeed::onBusMessage(GstMessage* message) {
   BusReport report = DescribeBusMessage(message, id_.c_str());
   if (report.line.empty()) return;
   {
-    // While open() runs its outcome decides whether the reports are said: a source that fails at
-    // every retry says them once.
+    // Until the source has streamed, the outcome decides whether the reports are said: a source
+    // that fails at every retry (held, or refusing every mode) says them once.
     std::unique_lock lock(mutex_);
-    if (opening_) {
+    if (opening_ || !streamed_) {
       openReports_.push_back(report.line);
       if (openError_.empty()) openError_ = report.error;
     } else {
@@ -239,12 +243,18 @@ void LiveFeed::onError(const std::string& text, bool modeRefused) {
   // A camera that cannot start in its mode tries the next one at once; those waiting for its
   // frames keep waiting.
   if (modeRefused && !streamed_ && fallBack()) {
-    qCWarning(lcCapture) << id_.c_str() << "cannot stream in" << mode_.text().c_str() << "- tries"
-                         << streaming_.text().c_str();
+    {
+      std::lock_guard lock(mutex_);  // said with the failure, or once it streams
+      openReports_.push_back(id_ + " cannot stream in " + mode_.text() + " - tries " + streaming_.text());
+    }
     open();
     return;
   }
-  qCWarning(lcCapture) << id_.c_str() << "is lost:" << text.c_str() << "- looking for it again";
+  // A source that fails before its first frame fails again at every retry: said once, as a
+  // failure to open. One that streamed and stops is lost, said every time.
+  const bool streamed = streamed_;
+  const std::string lostLine = id_ + " is lost: " + text + " - looking for it again";
+  if (streamed) qCWarning(lcCapture).noquote() << QString::fromStdString(lostLine);
   close();
   lost_ = true;
   std::vector<std::function<void()>> lost;
@@ -254,6 +264,7 @@ void LiveFeed::onError(const std::string& text, bool modeRefused) {
       if (l.onLost) lost.push_back(l.onLost);
   }
   for (auto& fn : lost) fn();
+  if (!streamed) openFailed(lostLine);
   retry_.start();
 }
 
@@ -276,7 +287,8 @@ bool LiveFeed::fallBack() {
 void LiveFeed::onFrame(GstAppSink* sink) {
   Owned<GstSample> sample(gst_app_sink_pull_sample(sink));
   if (!sample) return;
-  streamed_ = true;
+  if (!streamed_.exchange(true))
+    QMetaObject::invokeMethod(&gui_, [this] { firstFrame(); }, Qt::QueuedConnection);
   held_ = false;
   ++framesDelivered_;
   GstBuffer* buffer = gst_sample_get_buffer(sample.get());

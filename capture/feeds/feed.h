@@ -97,6 +97,7 @@ class LiveFeed {
   // it starts and once, with how long it lasted, when the source opens. GUI thread.
   void openFailed(std::string refusal);
   void opened();
+  void firstFrame();  // GUI thread, once the source has streamed since it was opened
 
   const std::string id_;
   const Maker maker_;
@@ -131,8 +132,8 @@ class LiveFeed {
   std::map<int, Listener> listeners_;
   int nextListener_ = 1;
   Owned<GstSample> latest_;
-  bool opening_ = false;                // open() runs: the bus's reports wait for its outcome
-  std::vector<std::string> openReports_;  // what the bus said meanwhile
+  bool opening_ = false;                  // open() runs
+  std::vector<std::string> openReports_;  // what the bus said before the first frame
   std::string openError_;                 // the first error's own text among them
   QImage preview_picture_;
   unsigned long long previewSerial_ = 0;
