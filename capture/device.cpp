@@ -19,6 +19,7 @@
 #include "os/process/system_clock.h"
 #include "os/process/time_scale.h"
 #include "storage/recording_name.h"
+#include "storage/logged_path.h"
 
 #include <gst/gst.h>
 
@@ -126,7 +127,7 @@ void CameraDevice::logFinished(const std::filesystem::path& file, long long fram
   // The time a player shows: one frame period per picture written.
   qCInfo(lcCapture).noquote() << QStringLiteral("slot %1: recording finished: %2, %3 s, %4 frames, %5 bytes%6")
                                      .arg(slot_)
-                                     .arg(QString::fromStdString(file.string()))
+                                     .arg(QString::fromStdString(LoggedPath(file)))
                                      .arg(double(frames) * double(periodUs) / 1e6, 0, 'f', 1)
                                      .arg(frames)
                                      .arg(error ? QStringLiteral("?") : QString::number(bytes))

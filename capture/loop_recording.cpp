@@ -1,20 +1,44 @@
 #include "capture/loop_recording.h"
 
 #include <QSettings>
+#include <fstream>
+#include <iterator>
 
 #include "storage/disk_reserve.h"
+#include "storage/logged_path.h"
+#include "storage/recording_retention.h"
 #include "capture/engine.h"
 #include "os/log/log_categories.h"
 #include "os/process/time_scale.h"
 
 namespace vidmora {
+namespace {
+
+bool IsText(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return bytes.find('\0') == std::string::npos && EscapedUtf8(bytes) == bytes;
+}
+
+}  // namespace
 
 RetentionSettings ReadRetentionSettings(const std::filesystem::path& file) {
   RetentionSettings settings;
   QSettings ini(QString::fromStdString(file.string()), QSettings::IniFormat);
-  if (ini.status() != QSettings::NoError)
-    qCWarning(lcRetention).noquote() << "cannot read" << QString::fromStdString(file.string())
-                                     << ": loop recording stays off";
+  // QSettings reads the file at the first value asked: only then does its status say whether the
+  // file read. One that does not is said, not taken as a file without settings.
+  // Its parser takes nearly any bytes without complaint, so a file that is not text at all (a NUL
+  // byte, or bytes that are not UTF-8) is refused here as well.
+  ini.contains(QStringLiteral("recordings/keep_free"));
+  const char* unread = ini.status() == QSettings::FormatError   ? "it does not read as settings"
+                       : ini.status() == QSettings::AccessError ? "it cannot be opened"
+                       : !IsText(file)                          ? "it does not read as settings: it is not text"
+                                                                : nullptr;
+  if (unread) {
+    qCWarning(lcRetention).noquote() << "cannot read" << QString::fromStdString(LoggedPath(file)) << ":" << unread
+                                     << "- loop recording stays off";
+    return settings;
+  }
   ini.beginGroup(QStringLiteral("recordings"));
   // A value with a comma reads as a list; joined again it is reported as the user wrote it.
   const auto text = [&ini](const char* key) {
@@ -32,8 +56,9 @@ RetentionSettings ReadRetentionSettings(const std::filesystem::path& file) {
     const QString value = text("keep_days");
     settings.keepDays = ParseDayCount(value.toStdString());
     if (!settings.keepDays)
-      qCWarning(lcRetention).noquote() << QStringLiteral("%1: keep_days=%2 is not a whole number of days from 1: ignored")
-                                              .arg(QString::fromStdString(file.string()), value);
+      qCWarning(lcRetention).noquote() << QStringLiteral("%1: keep_days=%2 is not a whole number of days from 1 to %3: ignored")
+                                              .arg(QString::fromStdString(file.string()), value)
+                                              .arg(kMostKeepDays);
   }
   // Less free than a recording needs to start would let every camera stop for good on a full disk
   // while the cleaner sees nothing to do.

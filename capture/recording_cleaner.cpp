@@ -6,11 +6,13 @@
 
 #include "os/log/log_categories.h"
 #include "storage/recording_journal.h"
+#include "storage/logged_path.h"
+#include "storage/repeating_failure.h"
 
 namespace vidmora {
 namespace {
 
-QString Text(const std::filesystem::path& p) { return QString::fromStdString(p.string()); }
+QString Text(const std::filesystem::path& p) { return QString::fromStdString(LoggedPath(p)); }
 
 // The files of the listing in the form the decision takes.
 std::vector<StoredFile> Stored(const RecordingsFolder::Listing& listing) {
@@ -25,6 +27,20 @@ std::atomic<bool> gBeyondDiskSaid{false};
 std::atomic<bool> gShortSaid{false};
 std::atomic<bool> gListFailedSaid{false};
 std::atomic<bool> gSpaceFailedSaid{false};
+// A recording or day folder that cannot be deleted is met again at every check: its failure is
+// said when it starts and when the deletion works after all.
+RepeatingFailures gRemovalFailures;
+
+void RemovalFailed(const std::filesystem::path& path, const std::string& error) {
+  const RepeatingFailure::Change change = gRemovalFailures.failed(path.string(), error);
+  if (change.ended) qCInfo(lcRetention).noquote() << QString::fromStdString(EndedText(*change.ended));
+  if (change.starts) qCWarning(lcRetention).noquote() << QString::fromStdString(error) << "(said again when it works)";
+}
+
+void Removed(const std::filesystem::path& path) {
+  if (const auto ended = gRemovalFailures.succeeded(path.string()))
+    qCInfo(lcRetention).noquote() << Text(path) << "is deleted after:" << QString::fromStdString(EndedText(*ended));
+}
 
 }  // namespace
 
@@ -67,10 +83,12 @@ CleanOutcome CleanRecordings(const RecordingsFolder& folder, RetentionSettings s
   const CleanupPlan plan = PlanCleanup(settings, listing.folders, Stored(listing), freeBefore, now);
   for (const StoredFile& file : plan.files) {
     unsigned long long size = 0;
+    const std::filesystem::path path = folder.base() / file.folder / file.name;
     if (!folder.removeFile(file.folder, file.name, size, error)) {
-      qCWarning(lcRetention).noquote() << QString::fromStdString(error);
+      RemovalFailed(path, error);
       continue;
     }
+    Removed(path);
     ++outcome.deleted;
     outcome.deletedBytes += size;
     qCInfo(lcRetention).noquote() << QStringLiteral("deleted %1 (%2 bytes)").arg(Text(folder.base() / file.folder / file.name)).arg(size);
@@ -79,12 +97,13 @@ CleanOutcome CleanRecordings(const RecordingsFolder& folder, RetentionSettings s
     switch (folder.removeFolderIfEmpty(day, error)) {
       case RecordingsFolder::FolderRemoval::Removed:
         ++outcome.foldersRemoved;
+        Removed(folder.base() / day);
         qCInfo(lcRetention).noquote() << "removed the empty day folder" << Text(folder.base() / day);
         break;
       case RecordingsFolder::FolderRemoval::NotEmpty:
         break;
       case RecordingsFolder::FolderRemoval::Failed:
-        qCWarning(lcRetention).noquote() << QString::fromStdString(error);
+        RemovalFailed(folder.base() / day, error);
         break;
     }
   }

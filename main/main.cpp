@@ -7,6 +7,7 @@
 #include "capture/repair_log.h"
 #include "capture/camera_devices.h"
 #include "capture/engine.h"
+#include "capture/cameras/synthetic.h"
 #include "capture/finish_at_exit.h"
 #include "capture/loop_recording.h"
 #include "os/desktop/hotkeys/desktop_hotkeys.h"
@@ -18,6 +19,7 @@
 #include "os/log/log_file.h"
 #include "os/files/native_path.h"
 #include "os/process/system_clock.h"
+#include "os/process/time_scale.h"
 #include "os/process/termination.h"
 #include "os/files/user_folders.h"
 #include "recording/capture_folders.h"
@@ -36,6 +38,10 @@ int main(int argc, char** argv) {
   // What happened overnight, for the user to read afterwards; standard error still gets it all.
   LogFile log(StateFolder() / "vidmora.log");
   qCInfo(lcProgram) << "Vidmora" << VIDMORA_VERSION << "started, process" << QCoreApplication::applicationPid();
+  // A test setting that does not read is ignored: said (on standard error too) rather than left to
+  // puzzle whoever set it.
+  for (const std::string& ignored : {TimeScaleIgnored(), SyntheticCameras::RequestIgnored()})
+    if (!ignored.empty()) qCWarning(lcProgram).noquote() << QString::fromStdString(ignored);
   // A second start opens no camera: it brings the running copy forward and ends.
   SingleInstance instance;
   if (instance.anotherRuns()) return instance.bringItForward();

@@ -55,7 +55,7 @@ std::optional<int> ParseDayCount(std::string_view text) {
   if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string_view::npos)
     return std::nullopt;
   const int days = std::atoi(std::string(text).c_str());
-  if (days < 1 || days > 36500) return std::nullopt;
+  if (days < 1 || days > kMostKeepDays) return std::nullopt;
   return days;
 }
 

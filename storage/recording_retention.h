@@ -21,6 +21,7 @@ struct RetentionSettings {
 // "20GB", "500 MB", "1.5TB" (units of 1024, case ignored) -> bytes; nothing for any other text,
 // a bare number included: a size whose unit is a guess must not decide what gets deleted.
 std::optional<unsigned long long> ParseByteSize(std::string_view text);
+inline constexpr int kMostKeepDays = 36500;  // a hundred years: more is a typing slip
 // "30" -> 30; nothing for anything but a whole number of days from 1 to 36500.
 std::optional<int> ParseDayCount(std::string_view text);
 

@@ -11,7 +11,8 @@ set(slow_cases
   "^EmulatedWebcamUnplugRotation\\.:23"
   "^EmulatedWebcamUnplug\\.:13"
   "^RecordingTest\\.PictureAndSoundReachTheFile:12"
-  "^EmulatedWebcam(NoCamera|Busy|Bandwidth)\\.:10")
+  "^EmulatedWebcam(NoCamera|Busy|Bandwidth)\\.:10"
+  "^EmulatedWebcamHeldLog\\.:20")
 foreach(case ${${VIDMORA_DISCOVERED}})
   foreach(entry ${slow_cases})
     string(REGEX MATCH "^(.*):([0-9]+)$" _ "${entry}")

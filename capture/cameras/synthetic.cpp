@@ -77,6 +77,13 @@ int SyntheticCameras::Requested() {
   return (*end == '\0' && n >= 1 && n <= kMost) ? int(n) : 0;
 }
 
+std::string SyntheticCameras::RequestIgnored() {
+  const char* text = std::getenv("VIDMORA_TEST_CAMERAS");
+  if (!text || !*text || Requested()) return {};
+  return "VIDMORA_TEST_CAMERAS=" + std::string(text) + " is not a number of cameras from 1 to " + std::to_string(kMost) +
+         ": the machine's own cameras are used";
+}
+
 GstElement* SyntheticCameras::track(int number, GstElement* source) {
   if (!source) return nullptr;
   std::lock_guard lock(mutex_);

@@ -2,6 +2,7 @@
 #include <array>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "capture/cameras/catalog.h"
@@ -23,6 +24,9 @@ class SyntheticCameras : public CameraSource {
 
   // How many VIDMORA_TEST_CAMERAS=N asks for: 1 to 4, else none.
   static int Requested();
+  // What to say when VIDMORA_TEST_CAMERAS is set but does not read, and is therefore ignored;
+  // empty when it reads or is not set.
+  static std::string RequestIgnored();
 
   std::vector<Camera> cameras() override;
   // Camera `number` (1 to count) and its microphone leave the machine, or come back.

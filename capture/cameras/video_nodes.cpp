@@ -11,6 +11,7 @@
 #include <string>
 
 #include "os/log/log_categories.h"
+#include "storage/repeating_failure.h"
 #include "storage/unique_fd.h"
 
 namespace vidmora {
@@ -31,6 +32,21 @@ std::string Field(const __u8 (&text)[N]) {
   return std::string(p, strnlen(p, N));
 }
 
+// The nodes are probed at every look for cameras: a node that fails (another program holds it)
+// is said once when it starts failing and once when it opens again. `failure` empty: it opened.
+void SayProbe(const std::string& path, const std::string& failure) {
+  static RepeatingFailures failures;
+  if (failure.empty()) {
+    if (const auto ended = failures.succeeded(path))
+      qCInfo(lcCapture).noquote() << QString::fromStdString(path + " opens again: " + EndedText(*ended));
+    return;
+  }
+  const RepeatingFailure::Change change = failures.failed(path, failure);
+  if (change.ended) qCInfo(lcCapture).noquote() << QString::fromStdString(path + ": " + EndedText(*change.ended));
+  if (change.starts)
+    qCInfo(lcCapture).noquote() << QString::fromStdString(path + " " + failure) << "(said again when it opens)";
+}
+
 }  // namespace
 
 std::vector<CameraFacts> ProbeVideoNodes(std::vector<std::string>& held) {
@@ -41,16 +57,17 @@ std::vector<CameraFacts> ProbeVideoNodes(std::vector<std::string>& held) {
     if (stat(path.c_str(), &st) != 0 || !S_ISCHR(st.st_mode)) continue;
     UniqueFd fd(open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC));
     if (!fd) {
-      if (errno == EBUSY) {
+      const int error = errno;
+      if (error == EBUSY) {
         held.push_back(path);
         nodes.push_back(CameraFacts{"v4l2", path, "", path});
       }
-      qCInfo(lcCapture) << path.c_str() << "cannot be opened:" << std::strerror(errno);
+      SayProbe(path, std::string("cannot be opened: ") + std::strerror(error));
       continue;
     }
     v4l2_capability cap{};
     const bool asked = ioctl(fd.get(), VIDIOC_QUERYCAP, &cap) == 0;
-    if (!asked) qCInfo(lcCapture) << path.c_str() << "answers no VIDIOC_QUERYCAP:" << std::strerror(errno);
+    SayProbe(path, asked ? std::string() : std::string("answers no VIDIOC_QUERYCAP: ") + std::strerror(errno));
     fd.reset();  // closed before the next node is opened
     if (!asked || !IsCapture(cap)) continue;
     CameraFacts facts;

@@ -62,8 +62,13 @@ void LiveFeed::open() {
   if (!source) {  // not plugged in (yet)
     lost_ = true;
     held_ = false;
+    openFailed({});
     retry_.start();
     return;
+  }
+  {
+    std::lock_guard lock(mutex_);
+    opening_ = true;
   }
   streamed_ = false;
   const bool decode =
@@ -71,7 +76,8 @@ void LiveFeed::open() {
   const std::string description = Tail(streaming_, preview_, decode);
   ErrorOut error;
   GstElement* tail = gst_parse_bin_from_description(description.c_str(), TRUE, error.out());  // floating
-  if (error) qCWarning(lcCapture) << id_.c_str() << ": feed pipeline" << description.c_str() << ":" << error.message();
+  std::string refusal;
+  if (error) refusal = id_ + ": feed pipeline " + description + " : " + error.message();
   pipeline_ = Own(gst_pipeline_new(nullptr));
   // Every pipeline runs on the monotonic system clock, so a camera's and a microphone's capture
   // times can be compared in a recording.
@@ -111,19 +117,61 @@ void LiveFeed::open() {
         this, nullptr);
 
   const bool linked = tail && gst_element_link(source, tail);
-  if (tail && !linked) qCWarning(lcCapture) << id_.c_str() << ": the source does not link to the feed";
-  if (!linked || !ChangeState(pipeline_.get(), GST_STATE_PLAYING, id_.c_str())) {
+  if (tail && !linked) refusal = id_ + ": the source does not link to the feed";
+  if (!linked || !ChangeState(pipeline_.get(), GST_STATE_PLAYING, id_.c_str(), refusal)) {
+    openFailed(std::move(refusal));
     close();
     lost_ = true;
     retry_.start();
     return;
   }
+  opened();
   const bool back = lost_.exchange(false);
   retry_.stop();
   qCDebug(lcCapture) << id_.c_str() << "is open" << (preview_ ? streaming_.text().c_str() : "");
   if (!back) return;
   auto watchers = returnWatchers_;  // a watcher may stop watching while it is told
   for (auto& [id, onBack] : watchers) onBack();
+}
+
+void LiveFeed::openFailed(std::string refusal) {
+  std::vector<std::string> reports;
+  std::string error;
+  {
+    std::lock_guard lock(mutex_);
+    opening_ = false;
+    reports.swap(openReports_);
+    error.swap(openError_);
+  }
+  if (!refusal.empty()) reports.push_back(std::move(refusal));
+  // The error's own text names the cause and reads the same at every try, where the reports name
+  // the elements by a number that grows with each try.
+  const std::string reason = !error.empty()     ? error
+                             : !reports.empty() ? "it does not start"
+                                                : "no such camera";
+  const RepeatingFailure::Change change = openFailure_.failed(reason);
+  if (change.ended) qCInfo(lcCapture).noquote() << QString::fromStdString(id_ + ": " + EndedText(*change.ended));
+  if (!change.starts) return;
+  for (const std::string& line : reports) qCWarning(lcCapture).noquote() << QString::fromStdString(line);
+  qCWarning(lcCapture).noquote() << QString::fromStdString(id_ + ": cannot open: " + reason) << "- tried again every"
+                                 << kRetryMs << "ms, said again when it opens";
+}
+
+void LiveFeed::opened() {
+  std::lock_guard lock(mutex_);
+  opening_ = false;  // the reports wait on for the first frame, or a failure before it
+}
+
+void LiveFeed::firstFrame() {
+  std::vector<std::string> reports;
+  {
+    std::lock_guard lock(mutex_);
+    reports.swap(openReports_);
+    openError_.clear();
+  }
+  for (const std::string& line : reports) qCWarning(lcCapture).noquote() << QString::fromStdString(line);
+  if (const auto ended = openFailure_.succeeded())
+    qCInfo(lcCapture).noquote() << QString::fromStdString(id_ + ": open after " + EndedText(*ended));
 }
 
 int LiveFeed::watchReturn(std::function<void()> onBack) {
@@ -157,8 +205,22 @@ bool LiveFeed::setMode(const CameraMode& mode) {
 }
 
 void LiveFeed::onBusMessage(GstMessage* message) {
-  const std::string text = LogBusMessage(message, id_.c_str());
+  BusReport report = DescribeBusMessage(message, id_.c_str());
+  if (report.line.empty()) return;
+  {
+    // Until the source has streamed, the outcome decides whether the reports are said: a source
+    // that fails at every retry (held, or refusing every mode) says them once.
+    std::unique_lock lock(mutex_);
+    if (opening_ || !streamed_) {
+      openReports_.push_back(report.line);
+      if (openError_.empty()) openError_ = report.error;
+    } else {
+      lock.unlock();
+      qCWarning(lcCapture).noquote() << QString::fromStdString(report.line);
+    }
+  }
   if (GST_MESSAGE_TYPE(message) != GST_MESSAGE_ERROR) return;
+  const std::string text = std::move(report.error);
   GError* rawError = nullptr;
   gchar* rawDebug = nullptr;
   gst_message_parse_error(message, &rawError, &rawDebug);
@@ -181,12 +243,18 @@ void LiveFeed::onError(const std::string& text, bool modeRefused) {
   // A camera that cannot start in its mode tries the next one at once; those waiting for its
   // frames keep waiting.
   if (modeRefused && !streamed_ && fallBack()) {
-    qCWarning(lcCapture) << id_.c_str() << "cannot stream in" << mode_.text().c_str() << "- tries"
-                         << streaming_.text().c_str();
+    {
+      std::lock_guard lock(mutex_);  // said with the failure, or once it streams
+      openReports_.push_back(id_ + " cannot stream in " + mode_.text() + " - tries " + streaming_.text());
+    }
     open();
     return;
   }
-  qCWarning(lcCapture) << id_.c_str() << "is lost:" << text.c_str() << "- looking for it again";
+  // A source that fails before its first frame fails again at every retry: said once, as a
+  // failure to open. One that streamed and stops is lost, said every time.
+  const bool streamed = streamed_;
+  const std::string lostLine = id_ + " is lost: " + text + " - looking for it again";
+  if (streamed) qCWarning(lcCapture).noquote() << QString::fromStdString(lostLine);
   close();
   lost_ = true;
   std::vector<std::function<void()>> lost;
@@ -196,6 +264,7 @@ void LiveFeed::onError(const std::string& text, bool modeRefused) {
       if (l.onLost) lost.push_back(l.onLost);
   }
   for (auto& fn : lost) fn();
+  if (!streamed) openFailed(lostLine);
   retry_.start();
 }
 
@@ -218,7 +287,8 @@ bool LiveFeed::fallBack() {
 void LiveFeed::onFrame(GstAppSink* sink) {
   Owned<GstSample> sample(gst_app_sink_pull_sample(sink));
   if (!sample) return;
-  streamed_ = true;
+  if (!streamed_.exchange(true))
+    QMetaObject::invokeMethod(&gui_, [this] { firstFrame(); }, Qt::QueuedConnection);
   held_ = false;
   ++framesDelivered_;
   GstBuffer* buffer = gst_sample_get_buffer(sample.get());

@@ -15,6 +15,7 @@
 #include "capture/gst/holders.h"
 #include "capture/cameras/mode.h"
 #include "capture/feeds/paint_rate_gate.h"
+#include "storage/repeating_failure.h"
 
 typedef struct _GstAppSink GstAppSink;
 
@@ -92,6 +93,11 @@ class LiveFeed {
   bool previewWanted(GstBuffer* frame);
   // On the thread that posts it: a failing source is reported on the GUI thread.
   void onBusMessage(GstMessage* message);
+  // A source that cannot be opened is retried every half second: its reason is said once when
+  // it starts and once, with how long it lasted, when the source opens. GUI thread.
+  void openFailed(std::string refusal);
+  void opened();
+  void firstFrame();  // GUI thread, once the source has streamed since it was opened
 
   const std::string id_;
   const Maker maker_;
@@ -108,6 +114,7 @@ class LiveFeed {
   std::atomic<bool> held_{false};
   QObject gui_;         // queued hand-overs to the GUI thread; dropped once the feed is gone
   QTimer retry_;        // while lost: looks for the source again
+  RepeatingFailure openFailure_;  // GUI thread
   std::map<const void*, int> painters_;  // GUI thread
   std::map<int, std::function<void()>> returnWatchers_;  // GUI thread
   int nextReturnWatcher_ = 1;
@@ -125,6 +132,9 @@ class LiveFeed {
   std::map<int, Listener> listeners_;
   int nextListener_ = 1;
   Owned<GstSample> latest_;
+  bool opening_ = false;                  // open() runs
+  std::vector<std::string> openReports_;  // what the bus said before the first frame
+  std::string openError_;                 // the first error's own text among them
   QImage preview_picture_;
   unsigned long long previewSerial_ = 0;
 };

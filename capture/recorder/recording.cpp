@@ -20,6 +20,8 @@
 #include "os/files/file_io.h"
 #include "os/log/log_categories.h"
 #include "storage/avi_fourcc.h"
+#include "storage/logged_path.h"
+#include "storage/repeating_failure.h"
 
 namespace vidmora {
 
@@ -34,14 +36,14 @@ unsigned long long Now() {
 // A slot that cannot start retries every few seconds, each time under a new name: the reason is
 // said once, not at every retry, until it changes or a recording starts, so that a night of
 // retries cannot push the rest of the log out of its rotation. Starts run on the GUI thread.
-std::string& ReasonLastSaid() {
-  static std::string said;
-  return said;
+RepeatingFailure& StartFailure() {
+  static RepeatingFailure failure;
+  return failure;
 }
 bool FirstTimeSaid(const std::string& reason) {
-  if (ReasonLastSaid() == reason) return false;
-  ReasonLastSaid() = reason;
-  return true;
+  const RepeatingFailure::Change change = StartFailure().failed(reason);
+  if (change.ended) qCInfo(lcCapture).noquote() << QString::fromStdString(EndedText(*change.ended));
+  return change.starts;
 }
 
 }  // namespace
@@ -57,15 +59,16 @@ std::unique_ptr<CameraRecording> CameraRecording::Start(const Settings& settings
   UniqueFd fd(CreateNewFile(settings.file));
   if (!fd) {
     const int error = errno;
-    if (FirstTimeSaid("create " + settings.file.parent_path().string() + " " + std::to_string(error)))
-      qCWarning(lcCapture) << "cannot create" << settings.file.c_str() << ":" << std::strerror(error)
+    if (FirstTimeSaid("recordings cannot be created in " + LoggedPath(settings.file.parent_path()) + ": " +
+                      std::strerror(error)))
+      qCWarning(lcCapture).noquote() << "cannot create" << QString::fromStdString(LoggedPath(settings.file)) << ":" << std::strerror(error)
                            << "(said once while it lasts)";
     failure = {error == EEXIST ? Failure::FileExists : Failure::CannotCreate, std::strerror(error)};
     return nullptr;
   }
   if (FreeBytes(fd.get()) < 2 * DiskReserve::kMarginBytes) {
-    if (FirstTimeSaid("room " + settings.file.parent_path().string()))
-      qCWarning(lcCapture) << "too little room on the disk for" << settings.file.c_str() << "(said once while it lasts)";
+    if (FirstTimeSaid("too little room on the disk of " + LoggedPath(settings.file.parent_path())))
+      qCWarning(lcCapture).noquote() << "too little room on the disk for" << QString::fromStdString(LoggedPath(settings.file)) << "(said once while it lasts)";
     fd.reset();
     ::unlink(settings.file.c_str());
     failure = {Failure::DiskFull, {}};
@@ -85,7 +88,8 @@ std::unique_ptr<CameraRecording> CameraRecording::Start(const Settings& settings
     return nullptr;
   }
   running.add(r.get());
-  ReasonLastSaid().clear();
+  if (const auto ended = StartFailure().succeeded())
+    qCInfo(lcCapture).noquote() << "a recording starts again after:" << QString::fromStdString(EndedText(*ended));
   qCDebug(lcCapture) << "recording into" << settings.file.c_str();
   return r;
 }

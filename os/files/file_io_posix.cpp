@@ -9,21 +9,40 @@
 #include <cerrno>
 
 #include "os/log/log_categories.h"
+#include "storage/repeating_failure.h"
+#include "storage/logged_path.h"
 
 namespace vidmora {
 namespace {
 
 // Logs without disturbing errno, which callers read to tell why.
 void LogFailure(const char* what, const std::filesystem::path& file, int error) {
-  qCWarning(lcFiles).noquote() << what << QString::fromStdString(file.string()) << "failed:" << qt_error_string(error);
+  qCWarning(lcFiles).noquote() << what << QString::fromStdString(LoggedPath(file)) << "failed:" << qt_error_string(error);
   errno = error;
+}
+
+// A recording that cannot start retries every few seconds under a new name in the same folder:
+// the folder's failure is said when it starts and when a file is made there again.
+RepeatingFailures& CreateFailures() {
+  static RepeatingFailures failures;
+  return failures;
 }
 
 }  // namespace
 
 int CreateNewFile(const std::filesystem::path& file) {
   const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) LogFailure("creating", file, errno);
+  const std::string folder = file.parent_path().string();
+  if (fd >= 0) {
+    if (const auto ended = CreateFailures().succeeded(folder))
+      qCInfo(lcFiles).noquote() << "files are made in" << QString::fromStdString(LoggedPath(folder))
+                                << "again:" << QString::fromStdString(EndedText(*ended));
+    return fd;
+  }
+  const int error = errno;
+  if (CreateFailures().failed(folder, "creating failed: " + qt_error_string(error).toStdString()).starts)
+    LogFailure("creating", file, error);
+  errno = error;
   return fd;
 }
 

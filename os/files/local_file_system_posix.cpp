@@ -6,6 +6,8 @@
 
 #include "os/log/log_categories.h"
 #include "os/files/native_path.h"
+#include "storage/repeating_failure.h"
+#include "storage/logged_path.h"
 
 namespace vidmora {
 namespace {
@@ -14,7 +16,20 @@ namespace {
 bool Missing(int error) { return error == ENOENT || error == ENOTDIR; }
 
 void LogFailure(const char* call, const std::filesystem::path& path, int error) {
-  qCWarning(lcFiles).noquote() << call << QString::fromStdString(path.string()) << "failed:" << qt_error_string(error);
+  qCWarning(lcFiles).noquote() << call << QString::fromStdString(LoggedPath(path)) << "failed:" << qt_error_string(error);
+}
+
+// A folder is made again at every retry of a recording: its failure (a plain file in the way) is
+// said when it starts and when the folder is there after all.
+RepeatingFailures& FolderFailures() {
+  static RepeatingFailures failures;
+  return failures;
+}
+
+void FolderIsThere(const std::filesystem::path& path) {
+  if (const auto ended = FolderFailures().succeeded(path.string()))
+    qCInfo(lcFiles).noquote() << "the folder" << QString::fromStdString(LoggedPath(path))
+                              << "is there now:" << QString::fromStdString(EndedText(*ended));
 }
 
 }  // namespace
@@ -22,15 +37,22 @@ void LogFailure(const char* call, const std::filesystem::path& path, int error) 
 bool LocalFileSystem::IsDirectory(std::string_view path) const {
   const std::filesystem::path native = NativePath(path);
   struct stat st {};
-  if (::stat(native.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
+  if (::stat(native.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) FolderIsThere(native);
+    return S_ISDIR(st.st_mode);
+  }
   if (const int error = errno; !Missing(error)) LogFailure("stat", native, error);
   return false;
 }
 
 bool LocalFileSystem::MakeDirectory(std::string_view path) {
   const std::filesystem::path native = NativePath(path);
-  if (::mkdir(native.c_str(), 0777) == 0) return true;
-  LogFailure("mkdir", native, errno);
+  if (::mkdir(native.c_str(), 0777) == 0) {
+    FolderIsThere(native);
+    return true;
+  }
+  const int error = errno;
+  if (FolderFailures().failed(native.string(), "mkdir failed: " + qt_error_string(error).toStdString()).starts) LogFailure("mkdir", native, error);
   return false;
 }
 

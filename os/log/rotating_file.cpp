@@ -17,8 +17,15 @@ RotatingFile::~RotatingFile() {
 }
 
 bool RotatingFile::open() {
+  // The folder's own failure is the cause worth saying: opening the file in a folder that is not
+  // there would only say "No such file or directory".
   std::error_code error;
   std::filesystem::create_directories(file_.parent_path(), error);
+  if (error) {
+    error_ = "cannot make the folder " + PathText(file_.parent_path()) + " for " + PathText(file_.filename()) + ": " +
+             error.message();
+    return false;
+  }
   fd_ = OpenForAppend(file_, size_, error_);
   return fd_ >= 0;
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "os/log/rotating_file_io.h"
+#include "storage/logged_path.h"
 
 namespace vidmora::rotating_file_io {
 
@@ -13,7 +14,7 @@ int OpenForAppend(const std::filesystem::path& file, std::size_t& size, std::str
   // Close-on-exec: programs started from here must not keep the log open.
   const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
   if (fd < 0) {
-    error = "cannot open " + file.string() + ": " + std::strerror(errno);
+    error = "cannot open " + PathText(file) + ": " + std::strerror(errno);
     return -1;
   }
   struct stat status {};
@@ -34,6 +35,6 @@ std::filesystem::path Numbered(const std::filesystem::path& file, int n) {
   return n == 0 ? file : std::filesystem::path(file.string() + "." + std::to_string(n));
 }
 
-std::string PathText(const std::filesystem::path& file) { return file.string(); }
+std::string PathText(const std::filesystem::path& file) { return LoggedPath(file); }
 
 }  // namespace vidmora::rotating_file_io

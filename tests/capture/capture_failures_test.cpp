@@ -71,6 +71,23 @@ TEST_F(FailureTest, AStartThatKeepsFailingSaysWhyOnceUntilARecordingStarts) {
   EXPECT_EQ(ReadFile(recording("(1)taken.avi")), "a file of the user's");
 }
 
+// The end of a streak of refused starts is said too, with how long it lasted and how many retries.
+TEST_F(FailureTest, TheRecordingThatEndsAStreakOfRefusedStartsSaysHowLongItLasted) {
+  CameraDevice& d = previewing();
+  fs::create_directories(recording("").parent_path());
+  std::ofstream(recording("(1)held.avi")) << "a file of the user's";
+  LogCapture log;
+  for (int retry = 0; retry < 4; ++retry) EXPECT_FALSE(Record(d, "(1)held.avi"));
+  ASSERT_TRUE(Record(d, "(1)b.avi"));
+  d.AbortCapture();
+  ASSERT_TRUE(WaitFor([&] { return finished(); }));
+  const std::vector<std::string> infos = log.texts("vidmora.capture", QtInfoMsg);
+  EXPECT_TRUE(std::any_of(infos.begin(), infos.end(), [](const std::string& t) {
+    return t.find("a recording starts again after: recordings cannot be created in ") != std::string::npos &&
+           t.find(" over 3 retries") != std::string::npos;
+  })) << ::testing::PrintToString(infos);
+}
+
 TEST_F(FailureTest, AnotherSlotOnTheSameCameraKeepsRecordingWhenOneAborts) {
   CameraDevice& a = previewing();
   CameraDevice& b = previewing();

@@ -7,9 +7,12 @@
 
 #include "os/log/log_categories.h"
 #include "os/log/log_file.h"
+#include "capture/cameras/synthetic.h"
 #include "os/log/rotating_file.h"
+#include "os/process/time_scale.h"
 #include "tests/support/capture_fixture.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/unwritable_folder.h"
 
 Q_LOGGING_CATEGORY(lcForeign, "other.library", QtInfoMsg)
 
@@ -102,6 +105,46 @@ INSTANTIATE_TEST_SUITE_P(Sizes, LogRotation,
                          [](const auto& info) {
                            return std::to_string(info.param.maxBytes) + "BytesKeep" + std::to_string(info.param.keep);
                          });
+
+// A home the user cannot write into: the log says the folder could not be made and why, not that
+// the file inside it is missing.
+TEST(LogFileFolder, AFolderThatCannotBeMadeIsTheCauseSaid) {
+  QTemporaryDir dir;
+  const fs::path home = dir.path().toStdString();
+  const fs::path file = home / ".local" / "state" / "vidmora" / "vidmora.log";
+  UnwritableFolder readOnly(home);
+  RotatingFile log(file, 1000, 2);
+  EXPECT_FALSE(log.append("a line"));
+  EXPECT_EQ(log.error(), "cannot make the folder " + file.parent_path().string() +
+                             " for vidmora.log: " + std::make_error_code(std::errc::permission_denied).message());
+}
+
+// A test setting that does not read is ignored; the program says so (main logs these words).
+TEST(IgnoredSettings, AValueThatDoesNotReadIsSaidWithWhatWouldRead) {
+  const struct {
+    const char* variable;
+    const char* value;
+    std::string said;  // empty: it reads, or is not set
+  } cases[] = {
+      {"VIDMORA_TIME_SCALE", "100", ""},
+      {"VIDMORA_TIME_SCALE", "", ""},
+      {"VIDMORA_TIME_SCALE", "fast", "VIDMORA_TIME_SCALE=fast is not a whole number from 1 to 1000000: time runs at its own pace"},
+      {"VIDMORA_TIME_SCALE", "0", "VIDMORA_TIME_SCALE=0 is not a whole number from 1 to 1000000: time runs at its own pace"},
+      {"VIDMORA_TIME_SCALE", "99999999999999999999", "VIDMORA_TIME_SCALE=99999999999999999999 is not a whole number from 1 to 1000000: time runs at its own pace"},
+      {"VIDMORA_TEST_CAMERAS", "2", ""},
+      {"VIDMORA_TEST_CAMERAS", "5", "VIDMORA_TEST_CAMERAS=5 is not a number of cameras from 1 to 4: the machine's own cameras are used"},
+      {"VIDMORA_TEST_CAMERAS", "two", "VIDMORA_TEST_CAMERAS=two is not a number of cameras from 1 to 4: the machine's own cameras are used"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.variable) + "=" + c.value);
+    const QByteArray saved = qgetenv(c.variable);
+    const bool wasSet = qEnvironmentVariableIsSet(c.variable);
+    qputenv(c.variable, c.value);
+    const std::string said = std::string(c.variable) == "VIDMORA_TIME_SCALE" ? TimeScaleIgnored() : SyntheticCameras::RequestIgnored();
+    if (wasSet) qputenv(c.variable, saved); else qunsetenv(c.variable);
+    EXPECT_EQ(said, c.said);
+  }
+}
 
 TEST_F(LogFileTest, RecordingsAndSnapshotsAreLoggedWithTheirSlotPathFramesAndBytes) {
   LogFile file(log());

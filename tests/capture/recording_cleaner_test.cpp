@@ -18,6 +18,7 @@
 #include "storage/recording_journal.h"
 #include "tests/support/file_checks.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/unwritable_folder.h"
 
 namespace vidmora::test {
 namespace {
@@ -158,6 +159,25 @@ TEST_F(RecordingCleanerTest, ARecordingThatStartsWhileTheCleanerRunsIsLeftAlone)
   EXPECT_TRUE(fs::exists(base / "2012年12月18日" / "(1)2012年12月18日.avi"));
 }
 
+// A recording that cannot be deleted is met again at every check: said once, and once more when
+// it goes after all.
+TEST_F(RecordingCleanerTest, ARecordingThatCannotBeDeletedIsSaidOnceWhileItLasts) {
+  const fs::path day = base / "2012年12月19日";
+  LogCapture log;
+  {
+    UnwritableFolder locked(day);
+    for (int check = 0; check < 5; ++check)
+      EXPECT_EQ(CleanRecordings(RecordingsFolder(base), {{}, 1}, {2013, 1, 1, 12, 0, 0}).deleted, check == 0 ? 3 : 0);
+  }
+  EXPECT_EQ(log.texts("vidmora.retention", QtWarningMsg).size(), 1u);
+  EXPECT_TRUE(fs::exists(day / "(2)2012年12月19日8时.avi"));
+  EXPECT_EQ(CleanRecordings(RecordingsFolder(base), {{}, 1}, {2013, 1, 1, 12, 0, 0}).deleted, 1);
+  const std::vector<std::string> infos = log.texts("vidmora.retention", QtInfoMsg);
+  EXPECT_TRUE(std::any_of(infos.begin(), infos.end(), [](const std::string& t) {
+    return t.find("(2)2012年12月19日8时.avi is deleted after:") != std::string::npos && t.find("over 4 retries") != std::string::npos;
+  })) << ::testing::PrintToString(infos);
+}
+
 TEST(RetentionSettingsFileTest, ReadsBothSettingsAndIgnoresABadValueAfterSayingSo) {
   QTemporaryDir dir;
   const fs::path file = fs::path(dir.path().toStdString()) / "vidmora.conf";
@@ -186,6 +206,31 @@ TEST(RetentionSettingsFileTest, ReadsBothSettingsAndIgnoresABadValueAfterSayingS
     EXPECT_EQ(s.keepFreeBytes, c.keepFree);
     EXPECT_EQ(s.keepDays, c.keepDays);
     EXPECT_EQ(log.texts("vidmora.retention", QtWarningMsg).size(), size_t(c.warnings));
+  }
+}
+
+// What a warning about the settings file says: the range a value must be in, and that a file
+// which does not read did not read, rather than nothing at all.
+TEST(RetentionSettingsFileTest, AWarningSaysWhatWouldHaveBeenRight) {
+  QTemporaryDir dir;
+  const fs::path file = fs::path(dir.path().toStdString()) / "vidmora.conf";
+  struct Case {
+    std::string bytes;
+    std::string said;
+  } cases[] = {
+      {"[recordings]\nkeep_days=999999999999\n", "is not a whole number of days from 1 to 36500"},
+      {"[recordings]\nkeep_days=36501\n", "is not a whole number of days from 1 to 36500"},
+      {std::string("\x89PNG\r\n\x1a\n") + std::string(4, '\0') + "\rIHDR\xff\xfe[\x01=\x80\n=\"", "does not read as settings"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.said);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << c.bytes;
+    LogCapture log;
+    const RetentionSettings s = ReadRetentionSettings(file);
+    EXPECT_FALSE(s.keepDays.has_value());
+    const std::vector<std::string> warnings = log.texts("vidmora.retention", QtWarningMsg);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find(c.said), std::string::npos) << warnings[0];
   }
 }
 
