@@ -19,6 +19,7 @@ using u32 = std::uint32_t;
 constexpr u32 kHasIndex = 0x10, kIsInterleaved = 0x100;  // the main header's flags
 constexpr u32 kKeyFrame = 0x10, kTwoCc = 0x02;           // idx1 entry flags, as avimux sets them
 constexpr size_t kHeaderReadLimit = 1 << 20;             // headers with codec data stay far below
+constexpr size_t kMostStreams = 2;                       // the recorder writes video and sound
 
 u32 Le32(const unsigned char* p) { return u32(p[0]) | u32(p[1]) << 8 | u32(p[2]) << 16 | u32(p[3]) << 24; }
 void PutLe32(unsigned char* p, u32 v) {
@@ -131,12 +132,20 @@ std::optional<Header> ReadHeader(const File& file, std::string& problem) {
         const u32 qsize = Le32(&h[q + 4]);
         if (q + 8 + qsize > end) break;
         if (Is(&h[q], "avih") && qsize >= 56) header.avihData = q + 8;
-        if (Is(&h[q], "LIST") && qsize >= 4 && Is(&h[q + 8], "strl")) parseStrl(q + 12, q + 8 + qsize);
+        if (Is(&h[q], "LIST") && qsize >= 4 && Is(&h[q + 8], "strl") && header.streams.size() <= kMostStreams)
+          parseStrl(q + 12, q + 8 + qsize);
+        else if (Is(&h[q], "LIST") && qsize >= 4 && Is(&h[q + 8], "strl"))
+          header.streams.emplace_back();  // counted only: the file is refused below
         if (Is(&h[q], "LIST") && qsize >= 16 && Is(&h[q + 8], "odml") && Is(&h[q + 12], "dmlh"))
           header.dmlhData = q + 20;
       }
     }
     p += 8 + ((size + 1) & ~1u);
+  }
+  if (header.streams.size() > kMostStreams) {
+    // Not one of ours; its chunks of other streams would be taken for garbage.
+    problem = "it has " + std::to_string(header.streams.size()) + " streams, more than a recording of ours";
+    return std::nullopt;
   }
   if (!header.movi || !header.avihData || header.streams.empty()) {
     problem = "its header is incomplete";

@@ -12,6 +12,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "storage/avi_repair.h"
 #include "storage/crash_repair.h"
@@ -293,6 +294,65 @@ TEST_F(AviRepair, TheStartUpPassRepairsOnlyMarkedRecordingsAndReportsEachStep) {
   EXPECT_FALSE(fs::exists(halfSaved));
   EXPECT_TRUE(fs::exists(saved));
   EXPECT_TRUE(fs::exists(users));
+}
+
+// `header` with a JUNK chunk of `bytes` opening its hdrl list, as codec data or a foreign muxer
+// might leave there.
+std::string WithJunkInHeader(std::string header, const std::string& bytes) {
+  const std::string junk = Chunk("JUNK", bytes);
+  header.insert(24, junk);
+  const std::uint32_t hdrl = ReadLe32(header, 16) + std::uint32_t(junk.size());
+  header.replace(16, 4, Le32(hdrl));
+  return header;
+}
+
+// What a start-up meets in folders people and other programs share: names that look like stream
+// headers where the stream type would lie past what is read, files of other programs with more
+// streams than ours, links back up the tree. Each marked file is reported once and the walk ends.
+TEST_F(AviRepair, TheStartUpPassSurvivesFilesAndFoldersThatAreNotOurs) {
+  const fs::path recordings = dir_ / "Vidmora";
+  fs::create_directories(recordings / "day");
+  std::vector<fs::path> marked;
+  // A stray "strh" in the last bytes the labelling reads (8 KB), its stream type beyond them.
+  for (size_t at : {size_t(8184), size_t(8185), size_t(8188)}) {
+    std::string junk(at - 32 + 4, '\0');
+    junk.replace(at - 32, 4, "strh");
+    const fs::path file = recordings / "day" / ("(1)stray strh at " + std::to_string(at) + ".avi");
+    Write(file, WithJunkInHeader(ProvisionalHeader(), junk) + Frames(0, 3));
+    marked.push_back(file);
+  }
+  // Three streams: another program's file.
+  std::string three = ProvisionalHeader();
+  const size_t strl = three.find("LIST", 24 + 12);
+  const std::string strlList = three.substr(strl, 8 + ReadLe32(three, strl + 4));
+  three = WithJunkInHeader(three, "");
+  three.insert(three.find("odml") - 8, strlList);
+  three.replace(16, 4, Le32(ReadLe32(three, 16) + std::uint32_t(strlList.size())));
+  three += Frames(0, 3);
+  const fs::path foreign = recordings / "day" / "(2)three streams.avi";
+  Write(foreign, three);
+  marked.push_back(foreign);
+  for (const fs::path& file : marked) Write(JournalOf(file), "");
+  std::error_code linkError;
+  fs::create_directory_symlink(".", recordings / "day" / "loop", linkError);
+  fs::create_directory_symlink("..", recordings / "day" / "up", linkError);
+  const bool linked = !linkError;  // Windows may refuse links to the unprivileged
+
+  using Kind = RepairEvent::Kind;
+  std::map<fs::path, std::vector<RepairEvent>> events;
+  RepairAfterCrash(recordings, dir_ / "no pictures", [&](const RepairEvent& e) { events[e.file].push_back(e); });
+
+  for (const fs::path& file : marked) EXPECT_FALSE(fs::exists(JournalOf(file))) << file;
+  for (size_t i = 0; i + 1 < marked.size(); ++i) {
+    ASSERT_EQ(events[marked[i]].size(), 1u) << marked[i] << (linked ? " (behind links)" : "");
+    EXPECT_EQ(events[marked[i]][0].kind, Kind::Repaired) << events[marked[i]][0].error;
+    EXPECT_EQ(events[marked[i]][0].repair.videoFrames, 3u);
+  }
+  ASSERT_EQ(events[foreign].size(), 1u);
+  EXPECT_EQ(events[foreign][0].kind, Kind::CannotRepair);
+  EXPECT_NE(events[foreign][0].error.find("3 streams"), std::string::npos) << events[foreign][0].error;
+  EXPECT_EQ(Read(foreign), three) << "not ours: kept as it is";
+  EXPECT_EQ(events.size(), marked.size());
 }
 
 }  // namespace
