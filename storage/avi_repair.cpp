@@ -159,40 +159,60 @@ std::optional<Header> ReadHeader(const File& file, std::string& problem) {
   return header;
 }
 
-struct IndexEntry {
-  unsigned char id[4];
-  u32 flags, size;
+// Reads a file front to back through a window, so that walking millions of small chunks costs a
+// read per megabyte, not one per chunk.
+class Reader {
+ public:
+  explicit Reader(const File& file) : file_(file), window_(1 << 20) {}
+  // The `n` bytes at `at` (n at most 256), or null past the file's end.
+  const unsigned char* get(u64 at, size_t n) {
+    if (at + n > file_.size()) return nullptr;
+    if (at < windowAt_ || at + n > windowAt_ + windowSize_) {
+      windowAt_ = at;
+      windowSize_ = size_t(std::min<u64>(window_.size(), file_.size() - at));
+      if (!file_.read(at, window_.data(), windowSize_)) {
+        windowSize_ = 0;
+        return nullptr;
+      }
+    }
+    return &window_[at - windowAt_];
+  }
+
+ private:
+  const File& file_;
+  std::vector<unsigned char> window_;
+  u64 windowAt_ = 0;
+  size_t windowSize_ = 0;
+};
+
+// A chunk of a movi list: a stream's (stream >= 0) or another known one.
+struct ChunkSeen {
+  const unsigned char* id;
   u64 at;  // the chunk's header in the file
+  u32 size;
+  int stream;
 };
 
 // Where a walk over a movi list's chunks ended.
 struct Walk {
-  u64 end = 0;             // just past the last whole chunk
-  bool atIdx1 = false;     // a whole idx1 starts at `end`
-  std::vector<IndexEntry> entries;
-  u64 videoFrames = 0;
+  u64 end = 0;          // just past the last whole chunk
+  bool atIdx1 = false;  // a whole idx1 starts at `end`
 };
 
-bool KeyFrame(const File& file, u64 data, u32 size) {
-  // An MPEG-4 chunk may open with the stream's own headers; its VOP's first two bits say I, P or B.
-  unsigned char b[256];
-  const size_t n = std::min<size_t>(size, sizeof b);
-  if (!file.read(data, b, n)) return false;
-  for (size_t i = 0; i + 4 < n; ++i)
-    if (b[i] == 0 && b[i + 1] == 0 && b[i + 2] == 1 && b[i + 3] == 0xB6) return (b[i + 4] >> 6) == 0;
-  return false;
-}
-
-Walk WalkChunks(const File& file, u64 from, Header& header, bool firstRiff) {
+// Walks the chunks of a movi list from `from`, up to `limit` at most, calling `visit` for each
+// whole chunk of a known kind. The walk ends at a torn chunk, an idx1, or anything unknown.
+template <class Visit>
+Walk ScanChunks(Reader& reader, u64 from, u64 limit, size_t streams, Visit&& visit) {
   Walk walk;
   u64 p = from;
-  unsigned char c[8];
-  while (file.read(p, c, 8)) {
+  while (p < limit) {
+    const unsigned char* c = reader.get(p, 8);
+    if (!c) break;
     const u32 size = Le32(c + 4);
     const u64 end = p + 8 + size + (size & 1);
-    if (end > file.size()) break;  // torn: the crash came while it was written
+    if (end > limit) break;  // torn: the crash came while it was written
     if (Is(c, "idx1")) {
-      walk.atIdx1 = firstRiff;
+      walk.atIdx1 = true;
       break;
     }
     const bool stream = Digit(c[0]) && Digit(c[1]) &&
@@ -200,41 +220,78 @@ Walk WalkChunks(const File& file, u64 from, Header& header, bool firstRiff) {
                          std::memcmp(c + 2, "wb", 2) == 0);
     const bool known = stream || Is(c, "JUNK") || (c[0] == 'i' && c[1] == 'x' && Digit(c[2]) && Digit(c[3]));
     if (!known) break;  // zeros a power cut left, or garbage
-    if (c[0] == 'i' && c[1] == 'x') {
-      // A standard index the muxer wrote when it closed this RIFF: the super-index points at it.
-      const size_t n = size_t((c[2] - '0') * 10 + (c[3] - '0'));
-      if (n < header.streams.size()) {
-        Stream& s = header.streams[n];
-        const u64 duration = s.video || !s.blockAlign ? s.riffChunks : s.riffBytes / s.blockAlign;
-        s.standardIndexes.push_back({p, u32(8 + size), u32(duration)});
-      }
-    }
-    if (stream) {
-      const size_t n = size_t((c[0] - '0') * 10 + (c[1] - '0'));
-      if (n >= header.streams.size()) break;
-      Stream& s = header.streams[n];
-      u32 flags = 0;
-      if (s.video) {
-        flags = kTwoCc | ((!s.mpeg4 || KeyFrame(file, p + 8, size)) ? kKeyFrame : 0);
-        ++walk.videoFrames;
-      }
-      s.bytes += size;
-      ++s.chunks;
-      s.riffBytes += size;
-      ++s.riffChunks;
-      s.largestChunk = std::max(s.largestChunk, size);
-      IndexEntry e;
-      std::memcpy(e.id, c, 4);
-      e.flags = flags;
-      e.at = p;
-      e.size = size;
-      walk.entries.push_back(e);
-    }
+    const int n = stream ? (c[0] - '0') * 10 + (c[1] - '0') : -1;
+    if (stream && size_t(n) >= streams) break;
+    unsigned char id[4];
+    std::memcpy(id, c, 4);  // `c` lives only until the reader moves
+    visit(ChunkSeen{id, p, size, n});
     p = end;
   }
   walk.end = p;
   return walk;
 }
+
+bool KeyFrame(Reader& reader, u64 data, u32 size) {
+  // An MPEG-4 chunk may open with the stream's own headers; its VOP's first two bits say I, P or B.
+  const size_t n = std::min<size_t>(size, 256);
+  const unsigned char* b = reader.get(data, n);
+  if (!b) return false;
+  for (size_t i = 0; i + 4 < n; ++i)
+    if (b[i] == 0 && b[i + 1] == 0 && b[i + 2] == 1 && b[i + 3] == 0xB6) return (b[i + 4] >> 6) == 0;
+  return false;
+}
+
+u32 VideoFlags(Reader& reader, const Stream& s, const ChunkSeen& chunk) {
+  return kTwoCc | ((!s.mpeg4 || KeyFrame(reader, chunk.at + 8, chunk.size)) ? kKeyFrame : 0);
+}
+
+// The first walk over a RIFF: what each stream holds, the standard indexes the muxer wrote. Nothing
+// per chunk is kept, so that memory does not grow with the number of chunks.
+Walk TallyChunks(const File& file, u64 from, Header& header, u64& videoFrames) {
+  Reader reader(file);
+  return ScanChunks(reader, from, file.size(), header.streams.size(), [&](const ChunkSeen& c) {
+    if (c.stream < 0 && c.id[0] == 'i') {
+      // A standard index the muxer wrote when it closed this RIFF: the super-index points at it.
+      const size_t n = size_t((c.id[2] - '0') * 10 + (c.id[3] - '0'));
+      if (n < header.streams.size()) {
+        Stream& s = header.streams[n];
+        const u64 duration = s.video || !s.blockAlign ? s.riffChunks : s.riffBytes / s.blockAlign;
+        s.standardIndexes.push_back({c.at, u32(8 + c.size), u32(duration)});
+      }
+      return;
+    }
+    if (c.stream < 0) return;
+    Stream& s = header.streams[size_t(c.stream)];
+    if (s.video) ++videoFrames;
+    s.bytes += c.size;
+    ++s.chunks;
+    s.riffBytes += c.size;
+    ++s.riffChunks;
+    s.largestChunk = std::max(s.largestChunk, c.size);
+  });
+}
+
+// Writes bytes to the file at a running position in blocks.
+class BlockWriter {
+ public:
+  BlockWriter(File& file, u64 at) : file_(file), at_(at) {}
+  void put(const void* bytes, size_t n) {
+    block_.append(static_cast<const char*>(bytes), n);
+    if (block_.size() >= (1 << 16)) flush();
+  }
+  bool flush() {
+    if (!block_.empty()) ok_ = ok_ && file_.write(at_, block_.data(), block_.size());
+    at_ += block_.size();
+    block_.clear();
+    return ok_;
+  }
+
+ private:
+  File& file_;
+  u64 at_;
+  std::string block_;
+  bool ok_ = true;
+};
 
 size_t TotalStandardIndexes(const Header& header) {
   size_t n = 0;
@@ -242,37 +299,37 @@ size_t TotalStandardIndexes(const Header& header) {
   return n;
 }
 
-// Appends to the RIFF at `riff`, whose chunks end at `end`, one standard index per stream, as the
-// muxer writes them: entries point at the chunks' data relative to the RIFF, the top bit marking
-// a frame that is not a key frame.
-bool AppendStandardIndexes(File& file, Header& header, const Walk& walk, u64 riff, u64& end) {
+// Appends to the RIFF at `riff`, whose chunks run from `from` to `end`, one standard index per
+// stream, as the muxer writes them: entries point at the chunks' data relative to the RIFF, the
+// top bit marking a frame that is not a key frame.
+bool AppendStandardIndexes(File& file, Header& header, u64 riff, u64 from, u64& end) {
+  const u64 chunksEnd = end;
   for (size_t n = 0; n < header.streams.size(); ++n) {
     Stream& s = header.streams[n];
-    std::string chunk(32, '\0');
-    auto* c = reinterpret_cast<unsigned char*>(chunk.data());
-    chunk[0] = 'i';
-    chunk[1] = 'x';
-    std::memcpy(&chunk[2], s.tag, 2);
+    unsigned char c[32] = {'i', 'x'};
+    std::memcpy(c + 2, s.tag, 2);
+    PutLe32(c + 4, u32(24 + 8 * s.riffChunks));
     c[8] = 2;   // two longs per entry
     c[11] = 1;  // an index of chunks
+    PutLe32(c + 12, u32(s.riffChunks));
     std::memcpy(c + 16, s.tag, 4);
     for (int i = 0; i < 8; ++i) c[20 + i] = static_cast<unsigned char>(riff >> (8 * i));
-    u32 entries = 0;
-    for (const IndexEntry& e : walk.entries) {
-      if (size_t((e.id[0] - '0') * 10 + (e.id[1] - '0')) != n) continue;
+    BlockWriter out(file, end);
+    out.put(c, sizeof c);
+    Reader reader(file);
+    ScanChunks(reader, from, chunksEnd, header.streams.size(), [&](const ChunkSeen& chunk) {
+      if (chunk.stream != int(n)) return;
       unsigned char entry[8];
-      PutLe32(entry, u32(e.at - riff + 8));
-      PutLe32(entry + 4, e.size | (s.video && !(e.flags & kKeyFrame) ? 1u << 31 : 0));
-      chunk.append(reinterpret_cast<char*>(entry), 8);
-      ++entries;
-    }
-    c = reinterpret_cast<unsigned char*>(chunk.data());
-    PutLe32(c + 4, u32(chunk.size() - 8));
-    PutLe32(c + 12, entries);
-    if (!file.write(end, chunk.data(), chunk.size())) return false;
+      const bool key = !s.video || (VideoFlags(reader, s, chunk) & kKeyFrame);
+      PutLe32(entry, u32(chunk.at - riff + 8));
+      PutLe32(entry + 4, chunk.size | (key ? 0 : 1u << 31));
+      out.put(entry, 8);
+    });
+    if (!out.flush()) return false;
+    const u64 size = sizeof c + 8 * s.riffChunks;
     const u64 duration = s.video || !s.blockAlign ? s.riffChunks : s.riffBytes / s.blockAlign;
-    s.standardIndexes.push_back({end, u32(chunk.size()), u32(duration)});
-    end += chunk.size();
+    s.standardIndexes.push_back({end, u32(size), u32(duration)});
+    end += size;
   }
   return true;
 }
@@ -316,36 +373,49 @@ AviRepairResult RepairAvi(const std::filesystem::path& path) {
   if (!header) return result;
   const u64 originalSize = file.size();
 
-  Walk first = WalkChunks(file, header->movi + 12, *header, true);
+  u64 firstVideoFrames = 0;
+  const Walk first = TallyChunks(file, header->movi + 12, *header, firstVideoFrames);
   unsigned char idx1[8] = {}, avix[24] = {};
   u64 idx1End = 0;
   if (first.atIdx1 && file.read(first.end, idx1, 8)) idx1End = first.end + 8 + Le32(idx1 + 4);
   // A first RIFF that is whole, idx1 included, followed by an "AVIX" RIFF: an OpenDML file over 1 GiB.
   const bool extended = idx1End && file.read(idx1End, avix, 24) && Is(avix, "RIFF") && Is(avix + 8, "AVIX") &&
                         Is(avix + 12, "LIST") && Is(avix + 20, "movi");
-  u64 videoFrames = first.videoFrames;
+  u64 videoFrames = firstVideoFrames;
 
   if (!extended) {
-    const u64 indexSize = first.entries.size() * 16;  // id, flags, offset, size
+    u64 entries = 0;
+    for (const Stream& s : header->streams) entries += s.chunks;
+    const u64 indexSize = entries * 16;  // id, flags, offset, size
     if (first.end + 8 + indexSize > 0xFFFFFFFFull) {
       result.problem = "its first RIFF is too large to index";
       return result;
     }
-    std::vector<unsigned char> index(8 + indexSize);
-    std::memcpy(index.data(), "idx1", 4);
-    PutLe32(&index[4], u32(indexSize));
-    for (size_t i = 0; i < first.entries.size(); ++i) {
-      unsigned char* e = &index[8 + 16 * i];
-      std::memcpy(e, first.entries[i].id, 4);
-      PutLe32(e + 4, first.entries[i].flags);
-      PutLe32(e + 8, u32(first.entries[i].at));  // avimux's idx1 holds file offsets
-      PutLe32(e + 12, first.entries[i].size);
+    unsigned char idx1Header[8] = {'i', 'd', 'x', '1'};
+    PutLe32(idx1Header + 4, u32(indexSize));
+    if (!file.truncate(first.end)) {
+      result.problem = Errno("cannot cut the torn end");
+      return result;
     }
-    if (!file.truncate(first.end) || !file.write(first.end, index.data(), index.size())) {
+    // The index is written after the chunks as they are walked again: it is never held whole.
+    BlockWriter out(file, first.end);
+    out.put(idx1Header, 8);
+    Reader reader(file);
+    ScanChunks(reader, header->movi + 12, first.end, header->streams.size(), [&](const ChunkSeen& c) {
+      if (c.stream < 0) return;
+      const Stream& s = header->streams[size_t(c.stream)];
+      unsigned char e[16];
+      std::memcpy(e, c.id, 4);
+      PutLe32(e + 4, s.video ? VideoFlags(reader, s, c) : 0);
+      PutLe32(e + 8, u32(c.at));  // avimux's idx1 holds file offsets
+      PutLe32(e + 12, c.size);
+      out.put(e, 16);
+    });
+    if (!out.flush()) {
       result.problem = Errno("cannot write the index");
       return result;
     }
-    const u64 riffEnd = first.end + index.size();
+    const u64 riffEnd = first.end + 8 + indexSize;
     if (!file.writeLe32(4, u32(riffEnd - 8)) || !file.writeLe32(header->movi + 4, u32(first.end - header->movi - 8))) {
       result.problem = Errno("cannot write the sizes");
       return result;
@@ -362,8 +432,7 @@ AviRepairResult RepairAvi(const std::filesystem::path& path) {
     while (true) {
       for (Stream& s : header->streams) s.riffChunks = s.riffBytes = 0;
       const size_t indexedBefore = TotalStandardIndexes(*header);
-      Walk w = WalkChunks(file, riff + 24, *header, false);
-      videoFrames += w.videoFrames;
+      const Walk w = TallyChunks(file, riff + 24, *header, videoFrames);
       ++result.extendedRiffs;
       u64 end = w.end;
       const bool last = !(file.read(end, avix, 24) && Is(avix, "RIFF") && Is(avix + 8, "AVIX") && Is(avix + 20, "movi"));
@@ -374,7 +443,7 @@ AviRepairResult RepairAvi(const std::filesystem::path& path) {
           return result;
         }
         // The muxer writes a RIFF's standard indexes when it closes it, which the last one never was.
-        if (TotalStandardIndexes(*header) == indexedBefore && !AppendStandardIndexes(file, *header, w, riff, end)) {
+        if (TotalStandardIndexes(*header) == indexedBefore && !AppendStandardIndexes(file, *header, riff, riff + 24, end)) {
           result.problem = Errno("cannot write the last RIFF's indexes");
           return result;
         }
@@ -394,7 +463,7 @@ AviRepairResult RepairAvi(const std::filesystem::path& path) {
 
   // Frame counts and lengths: the main header counts the first RIFF's frames, OpenDML and the
   // stream headers all of them.
-  bool ok = file.writeLe32(header->avihData + 16, u32(first.videoFrames));
+  bool ok = file.writeLe32(header->avihData + 16, u32(firstVideoFrames));
   unsigned char flags[4];
   bool hasVideo = false, hasSound = false;
   for (Stream& s : header->streams) {

@@ -3,7 +3,11 @@
 // cut off. The files the recorder really writes are cut and repaired in crash_repair_test.
 #include <gtest/gtest.h>
 #include <stdio.h>
+#if !defined(_WIN32)
+#include <sys/resource.h>
+#endif
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -353,6 +357,43 @@ TEST_F(AviRepair, TheStartUpPassSurvivesFilesAndFoldersThatAreNotOurs) {
   EXPECT_NE(events[foreign][0].error.find("3 streams"), std::string::npos) << events[foreign][0].error;
   EXPECT_EQ(Read(foreign), three) << "not ours: kept as it is";
   EXPECT_EQ(events.size(), marked.size());
+}
+
+// Kilobytes the process has held at most so far; 0 where the system does not say.
+long PeakKilobytes() {
+#if defined(_WIN32)
+  return 0;
+#else
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+#endif
+}
+
+// A file's repair costs time and memory in step with its size, not with its number of chunks:
+// 64 MB of empty chunks (8 million) is read in blocks and its index written as it is made.
+TEST_F(AviRepair, MillionsOfEmptyChunksAreRepairedQuicklyAndInLittleMemory) {
+  const fs::path file = dir_ / "empty chunks.avi";
+  constexpr int kChunks = 8 << 20;
+  {
+    std::ofstream out(file, std::ios::binary);
+    out << ProvisionalHeader();
+    const std::string block = [] {
+      std::string b;
+      for (int i = 0; i < 4096; ++i) b += (i % 2 ? "01wb" : "00db") + Le32(0);
+      return b;
+    }();
+    for (int i = 0; i < kChunks / 4096; ++i) out << block;
+  }
+  const long peakBefore = PeakKilobytes();
+  const auto start = std::chrono::steady_clock::now();
+  const AviRepairResult r = RepairAvi(file);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  ASSERT_TRUE(r.repaired) << r.problem;
+  EXPECT_EQ(r.videoFrames, std::uint64_t(kChunks / 2));
+  EXPECT_EQ(fs::file_size(file), ProvisionalHeader().size() + 8ull * kChunks + 8 + 16ull * kChunks);
+  EXPECT_LT(seconds, 3.0);
+  EXPECT_LT(PeakKilobytes() - peakBefore, 32 * 1024) << "kilobytes more at the peak";
 }
 
 }  // namespace
