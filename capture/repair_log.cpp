@@ -24,6 +24,10 @@ void LogRepairEvent(const RepairEvent& e) {
     case Kind::PictureRemoved:
       qCInfo(lcRepair) << "removed" << file << ", a picture a crash left half-saved";
       break;
+    case Kind::EmptyRemoved:
+      qCInfo(lcRepair) << "removed" << file << "with its mark: a cut-off recording that held nothing (" << error
+                       << ")";
+      break;
     case Kind::CannotLookThrough:
       qCWarning(lcRepair) << "cannot look through" << file << ":" << error;
       break;

@@ -358,6 +358,14 @@ bool WriteSuperIndexes(File& file, const Header& header) {
   return true;
 }
 
+// Whether the file holds no byte but zeros: the program died before anything of it reached the disk.
+bool OnlyZeros(const File& file) {
+  if (file.size() > kHeaderReadLimit) return false;
+  std::vector<unsigned char> bytes(file.size());
+  return file.read(0, bytes.data(), bytes.size()) &&
+         std::all_of(bytes.begin(), bytes.end(), [](unsigned char b) { return b == 0; });
+}
+
 std::string Errno(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
 
 }  // namespace
@@ -370,7 +378,10 @@ AviRepairResult RepairAvi(const std::filesystem::path& path) {
     return result;
   }
   std::optional<Header> header = ReadHeader(file, result.problem);
-  if (!header) return result;
+  if (!header) {
+    result.empty = OnlyZeros(file);
+    return result;
+  }
   const u64 originalSize = file.size();
 
   u64 firstVideoFrames = 0;
@@ -382,6 +393,13 @@ AviRepairResult RepairAvi(const std::filesystem::path& path) {
   const bool extended = idx1End && file.read(idx1End, avix, 24) && Is(avix, "RIFF") && Is(avix + 8, "AVIX") &&
                         Is(avix + 12, "LIST") && Is(avix + 20, "movi");
   u64 videoFrames = firstVideoFrames;
+  u64 chunks = 0;
+  for (const Stream& s : header->streams) chunks += s.chunks;
+  if (!chunks && !extended) {
+    result.problem = "it holds no picture and no sound";
+    result.empty = true;
+    return result;
+  }
 
   if (!extended) {
     u64 entries = 0;

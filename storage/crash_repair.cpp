@@ -57,6 +57,12 @@ bool RepairMarked(const fs::path& journal, const fs::path& file, const RepairRep
         report({Kind::CannotOpenToLabel, file, std::strerror(errno), {}});
       else if (errno = 0; !LabelMpeg4AsXvid(fd.get()) && errno != 0)  // no DIVX label is no error
         report({Kind::CannotLabel, file, std::strerror(errno), {}});
+    } else if (r.empty) {
+      // Nothing to keep: it would only be a file no player opens.
+      if (fs::remove(file, error))
+        report({Kind::EmptyRemoved, file, r.problem, r});
+      else
+        report({Kind::CannotRemove, file, error.message(), r});
     } else {
       report({Kind::CannotRepair, file, r.problem, r});
     }

@@ -396,5 +396,77 @@ TEST_F(AviRepair, MillionsOfEmptyChunksAreRepairedQuicklyAndInLittleMemory) {
   EXPECT_LT(PeakKilobytes() - peakBefore, 32 * 1024) << "kilobytes more at the peak";
 }
 
+// What ffprobe says of `file`'s streams, a line each: "type,packets"; empty on Windows.
+std::string PlayerStreams(const fs::path& file) {
+  std::string out;
+#if !defined(_WIN32)
+  const std::string command = "ffprobe -v error -count_packets -show_entries stream=codec_type,nb_read_packets "
+                              "-of csv=p=0 '" + file.string() + "'";
+  if (FILE* p = ::popen(command.c_str(), "r")) {
+    char buffer[256];
+    while (size_t n = fread(buffer, 1, sizeof buffer, p)) out.append(buffer, n);
+    ::pclose(p);
+  }
+#else
+  (void)file;
+#endif
+  return out;
+}
+
+// A recording the program made and that holds nothing goes with its mark; one that holds sound
+// and no picture is data, and is repaired into a file a player reads.
+TEST_F(AviRepair, ACutOffRecordingThatHoldsNothingGoesWithItsMarkOneWithSoundOnlyIsRepaired) {
+  const fs::path recordings = dir_ / "Vidmora";
+  fs::create_directories(recordings);
+  const std::string header = ProvisionalHeader();
+  const struct {
+    const char* name;
+    std::string bytes;
+  } empties[] = {
+      {"(1)no bytes.avi", ""},
+      {"(2)zeros.avi", std::string(4096, '\0')},
+      {"(3)header only.avi", header},
+      {"(4)header and junk.avi", header + Chunk("JUNK", std::string(100, '\0'))},
+  };
+  for (const auto& e : empties) Write(recordings / e.name, e.bytes);
+  // Sound only: the header without its video stream, its sound stream the first.
+  std::string sound = header;
+  const size_t videoList = sound.find("LIST", 24 + 12);
+  const size_t videoListSize = 8 + ReadLe32(sound, videoList + 4);
+  sound.erase(videoList, videoListSize);
+  sound.replace(16, 4, Le32(ReadLe32(sound, 16) - std::uint32_t(videoListSize)));
+  sound.replace(32 + 24, 4, Le32(1));  // the main header's stream count
+  for (int i = 0; i < 25; ++i) sound += Chunk("00wb", std::string(kSoundBytes, char(i * 7)));
+  sound += Chunk("00wb", std::string(kSoundBytes, 'x')).substr(0, 100);
+  const fs::path soundOnly = recordings / "(5)sound only.avi";
+  Write(soundOnly, sound);
+  for (const auto& e : empties) Write(JournalOf(recordings / e.name), "");
+  Write(JournalOf(soundOnly), "");
+
+  using Kind = RepairEvent::Kind;
+  std::map<fs::path, RepairEvent> events;
+  RepairAfterCrash(recordings, dir_ / "no pictures", [&](const RepairEvent& e) {
+    EXPECT_TRUE(events.emplace(e.file, e).second) << "one report per file: " << e.file;
+  });
+  for (const auto& e : empties) {
+    const fs::path file = recordings / e.name;
+    SCOPED_TRACE(e.name);
+    ASSERT_EQ(events.count(file), 1u);
+    EXPECT_EQ(events.at(file).kind, Kind::EmptyRemoved) << events.at(file).error;
+    EXPECT_FALSE(events.at(file).warning());
+    EXPECT_FALSE(events.at(file).error.empty()) << "the log says why";
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_FALSE(fs::exists(JournalOf(file)));
+  }
+  ASSERT_EQ(events.count(soundOnly), 1u);
+  EXPECT_EQ(events.at(soundOnly).kind, Kind::Repaired) << events.at(soundOnly).error;
+  EXPECT_EQ(events.at(soundOnly).repair.soundBytes, 25u * kSoundBytes);
+  EXPECT_FALSE(fs::exists(JournalOf(soundOnly)));
+#if !defined(_WIN32)
+  EXPECT_EQ(PlayerStreams(soundOnly), "audio,25\n");
+#endif
+  EXPECT_EQ(events.size(), std::size(empties) + 1);
+}
+
 }  // namespace
 }  // namespace vidmora
