@@ -201,8 +201,11 @@ struct Walk {
 
 // Walks the chunks of a movi list from `from`, up to `limit` at most, calling `visit` for each
 // whole chunk of a known kind. The walk ends at a torn chunk, an idx1, or anything unknown.
+// `zeroTail`: where the zeros that run to the end of the file begin. A power cut can leave the
+// file's size ahead of its data, which then reads as zeros: a chunk whose payload runs into them
+// was torn even though its size fits in the file.
 template <class Visit>
-Walk ScanChunks(Reader& reader, u64 from, u64 limit, size_t streams, Visit&& visit) {
+Walk ScanChunks(Reader& reader, u64 from, u64 limit, u64 zeroTail, size_t streams, Visit&& visit) {
   Walk walk;
   u64 p = from;
   while (p < limit) {
@@ -211,6 +214,7 @@ Walk ScanChunks(Reader& reader, u64 from, u64 limit, size_t streams, Visit&& vis
     const u32 size = Le32(c + 4);
     const u64 end = p + 8 + size + (size & 1);
     if (end > limit) break;  // torn: the crash came while it was written
+    if (size && p + 8 + size > std::max(zeroTail, p + 8)) break;  // torn: its end never reached the disk
     if (Is(c, "idx1")) {
       walk.atIdx1 = true;
       break;
@@ -247,9 +251,9 @@ u32 VideoFlags(Reader& reader, const Stream& s, const ChunkSeen& chunk) {
 
 // The first walk over a RIFF: what each stream holds, the standard indexes the muxer wrote. Nothing
 // per chunk is kept, so that memory does not grow with the number of chunks.
-Walk TallyChunks(const File& file, u64 from, Header& header, u64& videoFrames) {
+Walk TallyChunks(const File& file, u64 from, u64 zeroTail, Header& header, u64& videoFrames) {
   Reader reader(file);
-  return ScanChunks(reader, from, file.size(), header.streams.size(), [&](const ChunkSeen& c) {
+  return ScanChunks(reader, from, file.size(), zeroTail, header.streams.size(), [&](const ChunkSeen& c) {
     if (c.stream < 0 && c.id[0] == 'i') {
       // A standard index the muxer wrote when it closed this RIFF: the super-index points at it.
       const size_t n = size_t((c.id[2] - '0') * 10 + (c.id[3] - '0'));
@@ -317,7 +321,7 @@ bool AppendStandardIndexes(File& file, Header& header, u64 riff, u64 from, u64& 
     BlockWriter out(file, end);
     out.put(c, sizeof c);
     Reader reader(file);
-    ScanChunks(reader, from, chunksEnd, header.streams.size(), [&](const ChunkSeen& chunk) {
+    ScanChunks(reader, from, chunksEnd, chunksEnd, header.streams.size(), [&](const ChunkSeen& chunk) {
       if (chunk.stream != int(n)) return;
       unsigned char entry[8];
       const bool key = !s.video || (VideoFlags(reader, s, chunk) & kKeyFrame);
@@ -358,6 +362,20 @@ bool WriteSuperIndexes(File& file, const Header& header) {
   return true;
 }
 
+// Where the zeros that run to the end of the file begin; the file's size when it ends otherwise.
+u64 ZeroTail(const File& file) {
+  std::vector<unsigned char> block(1 << 16);
+  u64 end = file.size();
+  while (end > 0) {
+    const size_t n = size_t(std::min<u64>(block.size(), end));
+    if (!file.read(end - n, block.data(), n)) return file.size();
+    for (size_t i = n; i > 0; --i)
+      if (block[i - 1] != 0) return end - n + i;
+    end -= n;
+  }
+  return 0;
+}
+
 // Whether the file holds no byte but zeros: the program died before anything of it reached the disk.
 bool OnlyZeros(const File& file) {
   if (file.size() > kHeaderReadLimit) return false;
@@ -385,7 +403,8 @@ AviRepairResult RepairAvi(const std::filesystem::path& path) {
   const u64 originalSize = file.size();
 
   u64 firstVideoFrames = 0;
-  const Walk first = TallyChunks(file, header->movi + 12, *header, firstVideoFrames);
+  const u64 zeroTail = ZeroTail(file);
+  const Walk first = TallyChunks(file, header->movi + 12, zeroTail, *header, firstVideoFrames);
   unsigned char idx1[8] = {}, avix[24] = {};
   u64 idx1End = 0;
   if (first.atIdx1 && file.read(first.end, idx1, 8)) idx1End = first.end + 8 + Le32(idx1 + 4);
@@ -419,7 +438,7 @@ AviRepairResult RepairAvi(const std::filesystem::path& path) {
     BlockWriter out(file, first.end);
     out.put(idx1Header, 8);
     Reader reader(file);
-    ScanChunks(reader, header->movi + 12, first.end, header->streams.size(), [&](const ChunkSeen& c) {
+    ScanChunks(reader, header->movi + 12, first.end, first.end, header->streams.size(), [&](const ChunkSeen& c) {
       if (c.stream < 0) return;
       const Stream& s = header->streams[size_t(c.stream)];
       unsigned char e[16];
@@ -450,7 +469,7 @@ AviRepairResult RepairAvi(const std::filesystem::path& path) {
     while (true) {
       for (Stream& s : header->streams) s.riffChunks = s.riffBytes = 0;
       const size_t indexedBefore = TotalStandardIndexes(*header);
-      const Walk w = TallyChunks(file, riff + 24, *header, videoFrames);
+      const Walk w = TallyChunks(file, riff + 24, zeroTail, *header, videoFrames);
       ++result.extendedRiffs;
       u64 end = w.end;
       const bool last = !(file.read(end, avix, 24) && Is(avix, "RIFF") && Is(avix + 8, "AVIX") && Is(avix + 20, "movi"));

@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 #endif
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -466,6 +467,55 @@ TEST_F(AviRepair, ACutOffRecordingThatHoldsNothingGoesWithItsMarkOneWithSoundOnl
   EXPECT_EQ(PlayerStreams(soundOnly), "audio,25\n");
 #endif
   EXPECT_EQ(events.size(), std::size(empties) + 1);
+}
+
+// What ffmpeg says decoding every stream of `file`: nothing when all of it decodes.
+std::string DecodeErrors(const fs::path& file) {
+  std::string out;
+#if !defined(_WIN32)
+  const std::string command = "ffmpeg -nostdin -v error -i '" + file.string() + "' -f null - 2>&1";
+  if (FILE* p = ::popen(command.c_str(), "r")) {
+    char buffer[256];
+    while (size_t n = fread(buffer, 1, sizeof buffer, p)) out.append(buffer, n);
+    ::pclose(p);
+  }
+#else
+  (void)file;
+#endif
+  return out;
+}
+
+// A power cut leaves a file's size ahead of its data: the data is followed by zeros up to the end.
+// The chunk whose payload runs into those zeros was torn and goes; the rest decodes cleanly.
+TEST_F(AviRepair, AChunkWhosePayloadRunsIntoTheZerosAPowerCutLeftIsCut) {
+  const fs::path corpus = fs::path(VIDMORA_STORAGE_CORPUS) / "mpeg4-with-sound.avi";
+  if (!fs::exists(corpus)) GTEST_SKIP() << "no corpus at " << corpus;
+  const std::string recording = Read(corpus);
+  const size_t lastVideo = recording.rfind("00d", recording.find("idx1"));
+  ASSERT_NE(lastVideo, std::string::npos);
+  const std::uint32_t lastVideoSize = ReadLe32(recording, lastVideo + 4);
+  ASSERT_GT(lastVideoSize, 16u);
+  const size_t chunks = recording.find("movi") + 4;
+  for (const size_t zerosFrom : {lastVideo + 8 + lastVideoSize / 2, lastVideo + 8 + lastVideoSize - 1}) {
+    SCOPED_TRACE(zerosFrom);
+    std::string cut = recording;
+    std::fill(cut.begin() + std::ptrdiff_t(zerosFrom), cut.end(), '\0');
+    const fs::path file = dir_ / "power cut.avi";
+    Write(file, cut);
+    const AviRepairResult r = RepairAvi(file);
+    ASSERT_TRUE(r.repaired) << r.problem;
+    EXPECT_EQ(r.cutBytes, recording.size() - lastVideo);
+    EXPECT_EQ(Read(file).compare(chunks, lastVideo - chunks, cut, chunks, lastVideo - chunks), 0)
+        << "every chunk before the torn one kept";
+    EXPECT_EQ(DecodeErrors(file), "");
+  }
+  // A whole last chunk that ends in zeros is kept when nothing follows it.
+  std::string whole = recording.substr(0, lastVideo + 8 + lastVideoSize + (lastVideoSize & 1));
+  const fs::path file = dir_ / "ends with its last frame.avi";
+  Write(file, whole);
+  const AviRepairResult r = RepairAvi(file);
+  ASSERT_TRUE(r.repaired) << r.problem;
+  EXPECT_EQ(r.cutBytes, 0u);
 }
 
 }  // namespace
