@@ -197,10 +197,49 @@ struct ChunkSeen {
 struct Walk {
   u64 end = 0;          // just past the last whole chunk
   bool atIdx1 = false;  // a whole idx1 starts at `end`
+  std::vector<AviRepairResult::Skip> skipped;  // damaged stretches stepped over, the first few
+  u64 skippedBytes = 0, skippedStretches = 0;
 };
 
+enum class ChunkKind { Stream, Other, Idx1, Riff, Unknown };
+
+ChunkKind Classify(const unsigned char* c, size_t streams) {
+  if (Digit(c[0]) && Digit(c[1]) &&
+      (std::memcmp(c + 2, "dc", 2) == 0 || std::memcmp(c + 2, "db", 2) == 0 || std::memcmp(c + 2, "wb", 2) == 0))
+    return size_t((c[0] - '0') * 10 + (c[1] - '0')) < streams ? ChunkKind::Stream : ChunkKind::Unknown;
+  if (Is(c, "JUNK") || Is(c, "LIST") || (c[0] == 'i' && c[1] == 'x' && Digit(c[2]) && Digit(c[3])))
+    return ChunkKind::Other;
+  if (Is(c, "idx1")) return ChunkKind::Idx1;
+  if (Is(c, "RIFF")) return ChunkKind::Riff;
+  return ChunkKind::Unknown;
+}
+
+constexpr u32 kLargestChunk = 64u << 20;  // far above any picture or second of sound we write
+
+// After damage at `from`: the next place where a whole chunk of a known kind and plausible size
+// starts and is followed by another known chunk, the end of the data, or the zeros a power cut
+// left. Chunks start at even offsets. 0 when there is none before `limit` or the next RIFF.
+u64 Resynchronise(Reader& reader, u64 from, u64 limit, u64 zeroTail, size_t streams) {
+  for (u64 q = (from + 2) & ~u64(1); q + 8 <= std::min(limit, zeroTail); q += 2) {
+    const unsigned char* c = reader.get(q, 8);
+    if (!c) return 0;
+    const ChunkKind kind = Classify(c, streams);
+    if (kind == ChunkKind::Riff) return 0;  // the next RIFF is walked on its own
+    if (kind != ChunkKind::Stream && kind != ChunkKind::Other) continue;
+    const u32 size = Le32(c + 4);
+    const u64 end = q + 8 + size + (size & 1);
+    if (size > kLargestChunk || end > limit) continue;
+    if (end == limit || end >= zeroTail) return q;
+    const unsigned char* next = reader.get(end, 8);
+    if (next && Classify(next, streams) != ChunkKind::Unknown) return q;
+  }
+  return 0;
+}
+
 // Walks the chunks of a movi list from `from`, up to `limit` at most, calling `visit` for each
-// whole chunk of a known kind. The walk ends at a torn chunk, an idx1, or anything unknown.
+// whole chunk of a known kind. The walk ends at a torn chunk, an idx1, the next RIFF, or damage it
+// cannot step over; damage followed by whole chunks (a damaged id or size, a block of zeros) is
+// stepped over and left out.
 // `zeroTail`: where the zeros that run to the end of the file begin. A power cut can leave the
 // file's size ahead of its data, which then reads as zeros: a chunk whose payload runs into them
 // was torn even though its size fits in the file.
@@ -213,22 +252,27 @@ Walk ScanChunks(Reader& reader, u64 from, u64 limit, u64 zeroTail, size_t stream
     if (!c) break;
     const u32 size = Le32(c + 4);
     const u64 end = p + 8 + size + (size & 1);
-    if (end > limit) break;  // torn: the crash came while it was written
-    if (size && p + 8 + size > std::max(zeroTail, p + 8)) break;  // torn: its end never reached the disk
-    if (Is(c, "idx1")) {
-      walk.atIdx1 = true;
+    const ChunkKind kind = Classify(c, streams);
+    if (kind == ChunkKind::Riff) break;
+    if (kind == ChunkKind::Idx1) {  // the muxer was closing the RIFF: nothing of ours follows
+      walk.atIdx1 = end <= limit;
       break;
     }
-    const bool stream = Digit(c[0]) && Digit(c[1]) &&
-                        (std::memcmp(c + 2, "dc", 2) == 0 || std::memcmp(c + 2, "db", 2) == 0 ||
-                         std::memcmp(c + 2, "wb", 2) == 0);
-    const bool known = stream || Is(c, "JUNK") || (c[0] == 'i' && c[1] == 'x' && Digit(c[2]) && Digit(c[3]));
-    if (!known) break;  // zeros a power cut left, or garbage
-    const int n = stream ? (c[0] - '0') * 10 + (c[1] - '0') : -1;
-    if (stream && size_t(n) >= streams) break;
+    if (end <= limit && size && p + 8 + size > std::max(zeroTail, p + 8)) break;  // torn: its end never reached the disk
+    if (p >= zeroTail) break;
+    if (kind == ChunkKind::Unknown || end > limit) {
+      // Damage, or a chunk the crash tore; only whole chunks after it tell them apart.
+      const u64 next = Resynchronise(reader, p, limit, zeroTail, streams);
+      if (!next) break;
+      if (walk.skipped.size() < 16) walk.skipped.push_back({p, next - p});
+      walk.skippedBytes += next - p;
+      ++walk.skippedStretches;
+      p = next;
+      continue;
+    }
     unsigned char id[4];
     std::memcpy(id, c, 4);  // `c` lives only until the reader moves
-    visit(ChunkSeen{id, p, size, n});
+    visit(ChunkSeen{id, p, size, kind == ChunkKind::Stream ? (c[0] - '0') * 10 + (c[1] - '0') : -1});
     p = end;
   }
   walk.end = p;
@@ -321,6 +365,7 @@ bool AppendStandardIndexes(File& file, Header& header, u64 riff, u64 from, u64& 
     BlockWriter out(file, end);
     out.put(c, sizeof c);
     Reader reader(file);
+    u64 written = 0;
     ScanChunks(reader, from, chunksEnd, chunksEnd, header.streams.size(), [&](const ChunkSeen& chunk) {
       if (chunk.stream != int(n)) return;
       unsigned char entry[8];
@@ -328,9 +373,12 @@ bool AppendStandardIndexes(File& file, Header& header, u64 riff, u64 from, u64& 
       PutLe32(entry, u32(chunk.at - riff + 8));
       PutLe32(entry + 4, chunk.size | (key ? 0 : 1u << 31));
       out.put(entry, 8);
+      ++written;
     });
-    if (!out.flush()) return false;
-    const u64 size = sizeof c + 8 * s.riffChunks;
+    // The second walk decides as the first did; its own count is the one the index holds.
+    if (!out.flush() || !file.writeLe32(end + 4, u32(24 + 8 * written)) || !file.writeLe32(end + 12, u32(written)))
+      return false;
+    const u64 size = sizeof c + 8 * written;
     const u64 duration = s.video || !s.blockAlign ? s.riffChunks : s.riffBytes / s.blockAlign;
     s.standardIndexes.push_back({end, u32(size), u32(duration)});
     end += size;
@@ -412,6 +460,13 @@ AviRepairResult RepairAvi(const std::filesystem::path& path) {
   const bool extended = idx1End && file.read(idx1End, avix, 24) && Is(avix, "RIFF") && Is(avix + 8, "AVIX") &&
                         Is(avix + 12, "LIST") && Is(avix + 20, "movi");
   u64 videoFrames = firstVideoFrames;
+  const auto noteSkips = [&result](const Walk& w) {
+    for (const AviRepairResult::Skip& skip : w.skipped)
+      if (result.skipped.size() < 16) result.skipped.push_back(skip);
+    result.skippedBytes += w.skippedBytes;
+    result.skippedStretches += w.skippedStretches;
+  };
+  noteSkips(first);
   u64 chunks = 0;
   for (const Stream& s : header->streams) chunks += s.chunks;
   if (!chunks && !extended) {
@@ -429,7 +484,7 @@ AviRepairResult RepairAvi(const std::filesystem::path& path) {
       return result;
     }
     unsigned char idx1Header[8] = {'i', 'd', 'x', '1'};
-    PutLe32(idx1Header + 4, u32(indexSize));
+    entries = 0;
     if (!file.truncate(first.end)) {
       result.problem = Errno("cannot cut the torn end");
       return result;
@@ -447,12 +502,14 @@ AviRepairResult RepairAvi(const std::filesystem::path& path) {
       PutLe32(e + 8, u32(c.at));  // avimux's idx1 holds file offsets
       PutLe32(e + 12, c.size);
       out.put(e, 16);
+      ++entries;
     });
-    if (!out.flush()) {
+    // The second walk decides as the first did; its own count is the one the index holds.
+    if (!out.flush() || !file.writeLe32(first.end + 4, u32(entries * 16))) {
       result.problem = Errno("cannot write the index");
       return result;
     }
-    const u64 riffEnd = first.end + 8 + indexSize;
+    const u64 riffEnd = first.end + 8 + entries * 16;
     if (!file.writeLe32(4, u32(riffEnd - 8)) || !file.writeLe32(header->movi + 4, u32(first.end - header->movi - 8))) {
       result.problem = Errno("cannot write the sizes");
       return result;
@@ -470,6 +527,7 @@ AviRepairResult RepairAvi(const std::filesystem::path& path) {
       for (Stream& s : header->streams) s.riffChunks = s.riffBytes = 0;
       const size_t indexedBefore = TotalStandardIndexes(*header);
       const Walk w = TallyChunks(file, riff + 24, zeroTail, *header, videoFrames);
+      noteSkips(w);
       ++result.extendedRiffs;
       u64 end = w.end;
       const bool last = !(file.read(end, avix, 24) && Is(avix, "RIFF") && Is(avix + 8, "AVIX") && Is(avix + 20, "movi"));

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace vidmora {
 
@@ -17,6 +18,13 @@ struct AviRepairResult {
   std::uint64_t soundBytes = 0;    // sound kept, in all RIFFs
   std::uint64_t cutBytes = 0;      // bytes after the last whole chunk: a torn one, an old index
   int extendedRiffs = 0;           // OpenDML "AVIX" RIFFs after the first
+  // Damaged stretches in the middle (a damaged chunk header, a block of zeros) stepped over and
+  // left out of the index: all of them counted, the first few listed.
+  struct Skip {
+    std::uint64_t at, bytes;
+  };
+  std::vector<Skip> skipped;
+  std::uint64_t skippedBytes = 0, skippedStretches = 0;
 };
 
 // Repairs `file` in place: a torn last chunk is cut off, the first RIFF's `idx1` is rebuilt from

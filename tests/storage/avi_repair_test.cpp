@@ -518,5 +518,78 @@ TEST_F(AviRepair, AChunkWhosePayloadRunsIntoTheZerosAPowerCutLeftIsCut) {
   EXPECT_EQ(r.cutBytes, 0u);
 }
 
+struct ChunkAt {
+  size_t at;
+  std::string id;
+  std::uint32_t size;
+};
+// The chunks of a whole recording's movi list, in order.
+std::vector<ChunkAt> MoviChunks(const std::string& recording) {
+  std::vector<ChunkAt> chunks;
+  for (size_t p = recording.find("movi") + 4; p + 8 <= recording.size() && recording.compare(p, 4, "idx1") != 0;) {
+    const std::uint32_t size = ReadLe32(recording, p + 4);
+    chunks.push_back({p, recording.substr(p, 4), size});
+    p += 8 + size + (size & 1);
+  }
+  return chunks;
+}
+
+// Damage in the middle of a file costs the chunks it hit, not everything after it: the repair
+// steps over it to the next whole chunk, leaves it out of the index and says where it was.
+TEST_F(AviRepair, ADamagedStretchInTheMiddleCostsOnlyTheChunksItHit) {
+  const fs::path corpus = fs::path(VIDMORA_STORAGE_CORPUS) / "mpeg4-with-sound.avi";
+  if (!fs::exists(corpus)) GTEST_SKIP() << "no corpus at " << corpus;
+  const std::string recording = Read(corpus);
+  const std::vector<ChunkAt> chunks = MoviChunks(recording);
+  ASSERT_GT(chunks.size(), 12u);
+  const auto videoChunks = [](const std::vector<ChunkAt>& list) {
+    return std::uint64_t(std::count_if(list.begin(), list.end(), [](const ChunkAt& c) { return c.id[2] == 'd'; }));
+  };
+  // A chunk with whole chunks on both sides and more than 4 KB of them after it.
+  const ChunkAt& hit = chunks[5];
+  ASSERT_LT(hit.at + 8192, recording.find("idx1"));
+  const struct {
+    const char* name;
+    size_t at;
+    std::string bytes;
+  } damages[] = {
+      {"a damaged id", hit.at, "x0"},
+      {"a damaged size", hit.at + 4, Le32(0xFFFFFF00u)},
+      {"4 KB of zeros", hit.at, std::string(4096, '\0')},
+      {"4 KB of zeros from inside a chunk", hit.at + 8 + hit.size / 2, std::string(4096, '\0')},
+  };
+  for (const auto& d : damages) {
+    SCOPED_TRACE(d.name);
+    std::string damaged = recording;
+    damaged.replace(d.at, d.bytes.size(), d.bytes);
+    // The repair keeps every chunk whose header the damage did not touch and steps from the first
+    // touched one to the first untouched one after it.
+    std::vector<ChunkAt> kept;
+    size_t firstTouched = 0, resumed = 0;
+    for (const ChunkAt& c : chunks) {
+      if (c.at < d.at + d.bytes.size() && c.at + 8 > d.at) {
+        if (!firstTouched) firstTouched = c.at;
+        continue;
+      }
+      if (firstTouched && !resumed) resumed = c.at;
+      kept.push_back(c);
+    }
+    const fs::path file = dir_ / "damaged.avi";
+    Write(file, damaged);
+    const AviRepairResult r = RepairAvi(file);
+    ASSERT_TRUE(r.repaired) << r.problem;
+    EXPECT_EQ(r.videoFrames, videoChunks(kept));
+    EXPECT_EQ(r.skippedStretches, 1u);
+    ASSERT_EQ(r.skipped.size(), 1u);
+    EXPECT_EQ(r.skipped[0].at, firstTouched);
+    EXPECT_EQ(r.skipped[0].at + r.skipped[0].bytes, resumed);
+    EXPECT_EQ(r.skippedBytes, r.skipped[0].bytes);
+#if !defined(_WIN32)
+    EXPECT_EQ(PlayerStreams(file), "video," + std::to_string(videoChunks(kept)) + "\naudio," +
+                                       std::to_string(kept.size() - videoChunks(kept)) + "\n");
+#endif
+  }
+}
+
 }  // namespace
 }  // namespace vidmora
