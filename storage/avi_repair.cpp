@@ -61,6 +61,9 @@ class File {
 struct Stream {
   bool video = false;
   bool mpeg4 = false;   // key frames must be told from the picture's VOP type
+  // Raw pictures and PCM sound may well end in zeros; a compressed chunk ending in the zeros a
+  // power cut left is torn.
+  bool compressed = false;
   u64 strhData = 0;     // file offset of the stream header's fields
   u32 scale = 0, rate = 0, avgBytesPerSec = 0, blockAlign = 0;
   u64 bytes = 0, chunks = 0;
@@ -110,9 +113,13 @@ std::optional<Header> ReadHeader(const File& file, std::string& problem) {
       } else if (Is(&h[p], "strf") && s.video && size >= 20) {
         const unsigned char* fcc = &h[p + 8 + 16];
         s.mpeg4 = Is(fcc, "DIVX") || Is(fcc, "XVID") || Is(fcc, "FMP4") || Is(fcc, "DX50");
+        s.compressed = Le32(fcc) != 0;
+        for (const char* raw : {"YUY2", "UYVY", "YVYU", "I420", "IYUV", "YV12", "NV12", "Y800", "RGB ", "DIB "})
+          if (Is(fcc, raw)) s.compressed = false;
       } else if (Is(&h[p], "strf") && size >= 14) {
         s.avgBytesPerSec = Le32(&h[p + 8 + 8]);
         s.blockAlign = u32(h[p + 8 + 12]) | u32(h[p + 8 + 13]) << 8;
+        s.compressed = (u32(h[p + 8]) | u32(h[p + 9]) << 8) != 1;  // 1: PCM
       }
     }
     std::snprintf(reinterpret_cast<char*>(s.tag), sizeof s.tag, "%02zu", header.streams.size());
@@ -243,8 +250,9 @@ u64 Resynchronise(Reader& reader, u64 from, u64 limit, u64 zeroTail, size_t stre
 // `zeroTail`: where the zeros that run to the end of the file begin. A power cut can leave the
 // file's size ahead of its data, which then reads as zeros: a chunk whose payload runs into them
 // was torn even though its size fits in the file.
-template <class Visit>
-Walk ScanChunks(Reader& reader, u64 from, u64 limit, u64 zeroTail, size_t streams, Visit&& visit) {
+template <class Compressed, class Visit>
+Walk ScanChunks(Reader& reader, u64 from, u64 limit, u64 zeroTail, size_t streams, Compressed&& compressed,
+                Visit&& visit) {
   Walk walk;
   u64 p = from;
   while (p < limit) {
@@ -258,7 +266,9 @@ Walk ScanChunks(Reader& reader, u64 from, u64 limit, u64 zeroTail, size_t stream
       walk.atIdx1 = end <= limit;
       break;
     }
-    if (end <= limit && size && p + 8 + size > std::max(zeroTail, p + 8)) break;  // torn: its end never reached the disk
+    if (end <= limit && size && p + 8 + size > std::max(zeroTail, p + 8) && kind == ChunkKind::Stream &&
+        compressed(size_t((c[0] - '0') * 10 + (c[1] - '0'))))
+      break;  // torn: its end never reached the disk
     if (p >= zeroTail) break;
     if (kind == ChunkKind::Unknown || end > limit) {
       // Damage, or a chunk the crash tore; only whole chunks after it tell them apart.
@@ -279,6 +289,10 @@ Walk ScanChunks(Reader& reader, u64 from, u64 limit, u64 zeroTail, size_t stream
   return walk;
 }
 
+auto Compressed(const Header& header) {
+  return [&header](size_t n) { return header.streams[n].compressed; };
+}
+
 bool KeyFrame(Reader& reader, u64 data, u32 size) {
   // An MPEG-4 chunk may open with the stream's own headers; its VOP's first two bits say I, P or B.
   const size_t n = std::min<size_t>(size, 256);
@@ -297,7 +311,8 @@ u32 VideoFlags(Reader& reader, const Stream& s, const ChunkSeen& chunk) {
 // per chunk is kept, so that memory does not grow with the number of chunks.
 Walk TallyChunks(const File& file, u64 from, u64 zeroTail, Header& header, u64& videoFrames) {
   Reader reader(file);
-  return ScanChunks(reader, from, file.size(), zeroTail, header.streams.size(), [&](const ChunkSeen& c) {
+  const auto compressed = Compressed(header);
+  return ScanChunks(reader, from, file.size(), zeroTail, header.streams.size(), compressed, [&](const ChunkSeen& c) {
     if (c.stream < 0 && c.id[0] == 'i') {
       // A standard index the muxer wrote when it closed this RIFF: the super-index points at it.
       const size_t n = size_t((c.id[2] - '0') * 10 + (c.id[3] - '0'));
@@ -366,7 +381,8 @@ bool AppendStandardIndexes(File& file, Header& header, u64 riff, u64 from, u64& 
     out.put(c, sizeof c);
     Reader reader(file);
     u64 written = 0;
-    ScanChunks(reader, from, chunksEnd, chunksEnd, header.streams.size(), [&](const ChunkSeen& chunk) {
+    const auto compressed = Compressed(header);
+    ScanChunks(reader, from, chunksEnd, chunksEnd, header.streams.size(), compressed, [&](const ChunkSeen& chunk) {
       if (chunk.stream != int(n)) return;
       unsigned char entry[8];
       const bool key = !s.video || (VideoFlags(reader, s, chunk) & kKeyFrame);
@@ -469,11 +485,8 @@ AviRepairResult RepairAvi(const std::filesystem::path& path) {
   noteSkips(first);
   u64 chunks = 0;
   for (const Stream& s : header->streams) chunks += s.chunks;
-  if (!chunks && !extended) {
-    result.problem = "it holds no picture and no sound";
-    result.empty = true;
-    return result;
-  }
+  // Repaired all the same (a file a player opens), but with nothing in it to keep.
+  result.empty = !chunks && !extended;
 
   if (!extended) {
     u64 entries = 0;
@@ -493,7 +506,9 @@ AviRepairResult RepairAvi(const std::filesystem::path& path) {
     BlockWriter out(file, first.end);
     out.put(idx1Header, 8);
     Reader reader(file);
-    ScanChunks(reader, header->movi + 12, first.end, first.end, header->streams.size(), [&](const ChunkSeen& c) {
+    const auto compressed = Compressed(*header);
+    ScanChunks(reader, header->movi + 12, first.end, first.end, header->streams.size(), compressed,
+               [&](const ChunkSeen& c) {
       if (c.stream < 0) return;
       const Stream& s = header->streams[size_t(c.stream)];
       unsigned char e[16];

@@ -12,7 +12,7 @@ namespace vidmora {
 
 struct AviRepairResult {
   bool repaired = false;
-  bool empty = false;              // not repaired: the file holds no picture and no sound at all
+  bool empty = false;              // the file holds no picture and no sound at all
   std::string problem;             // why the file was left as it was, when not repaired
   std::uint64_t videoFrames = 0;   // picture chunks kept, in all RIFFs
   std::uint64_t soundBytes = 0;    // sound kept, in all RIFFs
@@ -33,7 +33,7 @@ struct AviRepairResult {
 // and its idx1 were finished by the muxer; every AVIX RIFF gets its sizes, the last one the
 // standard indexes it lacks, and each stream header its super-index. A file whose header is not
 // complete is not touched; `problem` says why. A file that holds nothing (no bytes, only zeros, or
-// a header and no chunk) is not touched either and is said to be `empty`.
+// a header and no chunk) is said to be `empty`.
 AviRepairResult RepairAvi(const std::filesystem::path& file);
 
 }  // namespace vidmora

@@ -48,7 +48,13 @@ bool RepairMarked(const fs::path& journal, const fs::path& file, const RepairRep
     report({Kind::RecordingGone, file, {}, {}});
   } else {
     const AviRepairResult r = RepairAvi(file);
-    if (r.repaired) {
+    if (r.empty) {
+      // Nothing to keep: it would only be a file with no picture and no sound.
+      if (fs::remove(file, error))
+        report({Kind::EmptyRemoved, file, r.problem.empty() ? "no picture and no sound" : r.problem, r});
+      else
+        report({Kind::CannotRemove, file, error.message(), r});
+    } else if (r.repaired) {
       report({Kind::Repaired, file, {}, r});
       // The muxer labels MPEG-4 as DIVX and the program relabels it as XVID when the file
       // completes, which this file never did.
@@ -57,12 +63,6 @@ bool RepairMarked(const fs::path& journal, const fs::path& file, const RepairRep
         report({Kind::CannotOpenToLabel, file, std::strerror(errno), {}});
       else if (errno = 0; !LabelMpeg4AsXvid(fd.get()) && errno != 0)  // no DIVX label is no error
         report({Kind::CannotLabel, file, std::strerror(errno), {}});
-    } else if (r.empty) {
-      // Nothing to keep: it would only be a file no player opens.
-      if (fs::remove(file, error))
-        report({Kind::EmptyRemoved, file, r.problem, r});
-      else
-        report({Kind::CannotRemove, file, error.message(), r});
     } else {
       report({Kind::CannotRepair, file, r.problem, r});
     }
