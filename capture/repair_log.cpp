@@ -20,9 +20,19 @@ void LogRepairEvent(const RepairEvent& e) {
       qCInfo(lcRepair) << "repaired" << file << "after a crash:" << r.videoFrames << "frames," << r.soundBytes
                        << "bytes of sound," << r.cutBytes << "torn bytes cut off," << r.extendedRiffs
                        << "OpenDML parts";
+      if (r.skippedStretches) {
+        qCWarning(lcRepair) << "in" << file << r.skippedBytes << "damaged bytes in" << r.skippedStretches
+                            << "stretches were stepped over and left out of the index";
+        for (const AviRepairResult::Skip& skip : r.skipped)
+          qCWarning(lcRepair) << "  " << skip.bytes << "bytes from offset" << skip.at;
+      }
       break;
     case Kind::PictureRemoved:
       qCInfo(lcRepair) << "removed" << file << ", a picture a crash left half-saved";
+      break;
+    case Kind::EmptyRemoved:
+      qCInfo(lcRepair) << "removed" << file << "with its mark: a cut-off recording that held nothing (" << error
+                       << ")";
       break;
     case Kind::CannotLookThrough:
       qCWarning(lcRepair) << "cannot look through" << file << ":" << error;

@@ -19,6 +19,7 @@ using u32 = std::uint32_t;
 constexpr u32 kHasIndex = 0x10, kIsInterleaved = 0x100;  // the main header's flags
 constexpr u32 kKeyFrame = 0x10, kTwoCc = 0x02;           // idx1 entry flags, as avimux sets them
 constexpr size_t kHeaderReadLimit = 1 << 20;             // headers with codec data stay far below
+constexpr size_t kMostStreams = 2;                       // the recorder writes video and sound
 
 u32 Le32(const unsigned char* p) { return u32(p[0]) | u32(p[1]) << 8 | u32(p[2]) << 16 | u32(p[3]) << 24; }
 void PutLe32(unsigned char* p, u32 v) {
@@ -60,6 +61,9 @@ class File {
 struct Stream {
   bool video = false;
   bool mpeg4 = false;   // key frames must be told from the picture's VOP type
+  // Raw pictures and PCM sound may well end in zeros; a compressed chunk ending in the zeros a
+  // power cut left is torn.
+  bool compressed = false;
   u64 strhData = 0;     // file offset of the stream header's fields
   u32 scale = 0, rate = 0, avgBytesPerSec = 0, blockAlign = 0;
   u64 bytes = 0, chunks = 0;
@@ -109,9 +113,13 @@ std::optional<Header> ReadHeader(const File& file, std::string& problem) {
       } else if (Is(&h[p], "strf") && s.video && size >= 20) {
         const unsigned char* fcc = &h[p + 8 + 16];
         s.mpeg4 = Is(fcc, "DIVX") || Is(fcc, "XVID") || Is(fcc, "FMP4") || Is(fcc, "DX50");
+        s.compressed = Le32(fcc) != 0;
+        for (const char* raw : {"YUY2", "UYVY", "YVYU", "I420", "IYUV", "YV12", "NV12", "Y800", "RGB ", "DIB "})
+          if (Is(fcc, raw)) s.compressed = false;
       } else if (Is(&h[p], "strf") && size >= 14) {
         s.avgBytesPerSec = Le32(&h[p + 8 + 8]);
         s.blockAlign = u32(h[p + 8 + 12]) | u32(h[p + 8 + 13]) << 8;
+        s.compressed = (u32(h[p + 8]) | u32(h[p + 9]) << 8) != 1;  // 1: PCM
       }
     }
     std::snprintf(reinterpret_cast<char*>(s.tag), sizeof s.tag, "%02zu", header.streams.size());
@@ -131,12 +139,20 @@ std::optional<Header> ReadHeader(const File& file, std::string& problem) {
         const u32 qsize = Le32(&h[q + 4]);
         if (q + 8 + qsize > end) break;
         if (Is(&h[q], "avih") && qsize >= 56) header.avihData = q + 8;
-        if (Is(&h[q], "LIST") && qsize >= 4 && Is(&h[q + 8], "strl")) parseStrl(q + 12, q + 8 + qsize);
+        if (Is(&h[q], "LIST") && qsize >= 4 && Is(&h[q + 8], "strl") && header.streams.size() <= kMostStreams)
+          parseStrl(q + 12, q + 8 + qsize);
+        else if (Is(&h[q], "LIST") && qsize >= 4 && Is(&h[q + 8], "strl"))
+          header.streams.emplace_back();  // counted only: the file is refused below
         if (Is(&h[q], "LIST") && qsize >= 16 && Is(&h[q + 8], "odml") && Is(&h[q + 12], "dmlh"))
           header.dmlhData = q + 20;
       }
     }
     p += 8 + ((size + 1) & ~1u);
+  }
+  if (header.streams.size() > kMostStreams) {
+    // Not one of ours; its chunks of other streams would be taken for garbage.
+    problem = "it has " + std::to_string(header.streams.size()) + " streams, more than a recording of ours";
+    return std::nullopt;
   }
   if (!header.movi || !header.avihData || header.streams.empty()) {
     problem = "its header is incomplete";
@@ -150,82 +166,195 @@ std::optional<Header> ReadHeader(const File& file, std::string& problem) {
   return header;
 }
 
-struct IndexEntry {
-  unsigned char id[4];
-  u32 flags, size;
+// Reads a file front to back through a window, so that walking millions of small chunks costs a
+// read per megabyte, not one per chunk.
+class Reader {
+ public:
+  explicit Reader(const File& file) : file_(file), window_(1 << 20) {}
+  // The `n` bytes at `at` (n at most 256), or null past the file's end.
+  const unsigned char* get(u64 at, size_t n) {
+    if (at + n > file_.size()) return nullptr;
+    if (at < windowAt_ || at + n > windowAt_ + windowSize_) {
+      windowAt_ = at;
+      windowSize_ = size_t(std::min<u64>(window_.size(), file_.size() - at));
+      if (!file_.read(at, window_.data(), windowSize_)) {
+        windowSize_ = 0;
+        return nullptr;
+      }
+    }
+    return &window_[at - windowAt_];
+  }
+
+ private:
+  const File& file_;
+  std::vector<unsigned char> window_;
+  u64 windowAt_ = 0;
+  size_t windowSize_ = 0;
+};
+
+// A chunk of a movi list: a stream's (stream >= 0) or another known one.
+struct ChunkSeen {
+  const unsigned char* id;
   u64 at;  // the chunk's header in the file
+  u32 size;
+  int stream;
 };
 
 // Where a walk over a movi list's chunks ended.
 struct Walk {
-  u64 end = 0;             // just past the last whole chunk
-  bool atIdx1 = false;     // a whole idx1 starts at `end`
-  std::vector<IndexEntry> entries;
-  u64 videoFrames = 0;
+  u64 end = 0;          // just past the last whole chunk
+  bool atIdx1 = false;  // a whole idx1 starts at `end`
+  std::vector<AviRepairResult::Skip> skipped;  // damaged stretches stepped over, the first few
+  u64 skippedBytes = 0, skippedStretches = 0;
 };
 
-bool KeyFrame(const File& file, u64 data, u32 size) {
-  // An MPEG-4 chunk may open with the stream's own headers; its VOP's first two bits say I, P or B.
-  unsigned char b[256];
-  const size_t n = std::min<size_t>(size, sizeof b);
-  if (!file.read(data, b, n)) return false;
-  for (size_t i = 0; i + 4 < n; ++i)
-    if (b[i] == 0 && b[i + 1] == 0 && b[i + 2] == 1 && b[i + 3] == 0xB6) return (b[i + 4] >> 6) == 0;
-  return false;
+enum class ChunkKind { Stream, Other, Idx1, Riff, Unknown };
+
+ChunkKind Classify(const unsigned char* c, size_t streams) {
+  if (Digit(c[0]) && Digit(c[1]) &&
+      (std::memcmp(c + 2, "dc", 2) == 0 || std::memcmp(c + 2, "db", 2) == 0 || std::memcmp(c + 2, "wb", 2) == 0))
+    return size_t((c[0] - '0') * 10 + (c[1] - '0')) < streams ? ChunkKind::Stream : ChunkKind::Unknown;
+  if (Is(c, "JUNK") || Is(c, "LIST") || (c[0] == 'i' && c[1] == 'x' && Digit(c[2]) && Digit(c[3])))
+    return ChunkKind::Other;
+  if (Is(c, "idx1")) return ChunkKind::Idx1;
+  if (Is(c, "RIFF")) return ChunkKind::Riff;
+  return ChunkKind::Unknown;
 }
 
-Walk WalkChunks(const File& file, u64 from, Header& header, bool firstRiff) {
+constexpr u32 kLargestChunk = 64u << 20;  // far above any picture or second of sound we write
+
+// After damage at `from`: the next place where a whole chunk of a known kind and plausible size
+// starts and is followed by another known chunk, the end of the data, or the zeros a power cut
+// left. Chunks start at even offsets. 0 when there is none before `limit` or the next RIFF.
+u64 Resynchronise(Reader& reader, u64 from, u64 limit, u64 zeroTail, size_t streams) {
+  for (u64 q = (from + 2) & ~u64(1); q + 8 <= std::min(limit, zeroTail); q += 2) {
+    const unsigned char* c = reader.get(q, 8);
+    if (!c) return 0;
+    const ChunkKind kind = Classify(c, streams);
+    if (kind == ChunkKind::Riff) return 0;  // the next RIFF is walked on its own
+    if (kind != ChunkKind::Stream && kind != ChunkKind::Other) continue;
+    const u32 size = Le32(c + 4);
+    const u64 end = q + 8 + size + (size & 1);
+    if (size > kLargestChunk || end > limit) continue;
+    if (end == limit || end >= zeroTail) return q;
+    const unsigned char* next = reader.get(end, 8);
+    if (next && Classify(next, streams) != ChunkKind::Unknown) return q;
+  }
+  return 0;
+}
+
+// Walks the chunks of a movi list from `from`, up to `limit` at most, calling `visit` for each
+// whole chunk of a known kind. The walk ends at a torn chunk, an idx1, the next RIFF, or damage it
+// cannot step over; damage followed by whole chunks (a damaged id or size, a block of zeros) is
+// stepped over and left out.
+// `zeroTail`: where the zeros that run to the end of the file begin. A power cut can leave the
+// file's size ahead of its data, which then reads as zeros: a chunk whose payload runs into them
+// was torn even though its size fits in the file.
+template <class Compressed, class Visit>
+Walk ScanChunks(Reader& reader, u64 from, u64 limit, u64 zeroTail, size_t streams, Compressed&& compressed,
+                Visit&& visit) {
   Walk walk;
   u64 p = from;
-  unsigned char c[8];
-  while (file.read(p, c, 8)) {
+  while (p < limit) {
+    const unsigned char* c = reader.get(p, 8);
+    if (!c) break;
     const u32 size = Le32(c + 4);
     const u64 end = p + 8 + size + (size & 1);
-    if (end > file.size()) break;  // torn: the crash came while it was written
-    if (Is(c, "idx1")) {
-      walk.atIdx1 = firstRiff;
+    const ChunkKind kind = Classify(c, streams);
+    if (kind == ChunkKind::Riff) break;
+    if (kind == ChunkKind::Idx1) {  // the muxer was closing the RIFF: nothing of ours follows
+      walk.atIdx1 = end <= limit;
       break;
     }
-    const bool stream = Digit(c[0]) && Digit(c[1]) &&
-                        (std::memcmp(c + 2, "dc", 2) == 0 || std::memcmp(c + 2, "db", 2) == 0 ||
-                         std::memcmp(c + 2, "wb", 2) == 0);
-    const bool known = stream || Is(c, "JUNK") || (c[0] == 'i' && c[1] == 'x' && Digit(c[2]) && Digit(c[3]));
-    if (!known) break;  // zeros a power cut left, or garbage
-    if (c[0] == 'i' && c[1] == 'x') {
-      // A standard index the muxer wrote when it closed this RIFF: the super-index points at it.
-      const size_t n = size_t((c[2] - '0') * 10 + (c[3] - '0'));
-      if (n < header.streams.size()) {
-        Stream& s = header.streams[n];
-        const u64 duration = s.video || !s.blockAlign ? s.riffChunks : s.riffBytes / s.blockAlign;
-        s.standardIndexes.push_back({p, u32(8 + size), u32(duration)});
-      }
+    if (end <= limit && size && p + 8 + size > std::max(zeroTail, p + 8) && kind == ChunkKind::Stream &&
+        compressed(size_t((c[0] - '0') * 10 + (c[1] - '0'))))
+      break;  // torn: its end never reached the disk
+    if (p >= zeroTail) break;
+    if (kind == ChunkKind::Unknown || end > limit) {
+      // Damage, or a chunk the crash tore; only whole chunks after it tell them apart.
+      const u64 next = Resynchronise(reader, p, limit, zeroTail, streams);
+      if (!next) break;
+      if (walk.skipped.size() < 16) walk.skipped.push_back({p, next - p});
+      walk.skippedBytes += next - p;
+      ++walk.skippedStretches;
+      p = next;
+      continue;
     }
-    if (stream) {
-      const size_t n = size_t((c[0] - '0') * 10 + (c[1] - '0'));
-      if (n >= header.streams.size()) break;
-      Stream& s = header.streams[n];
-      u32 flags = 0;
-      if (s.video) {
-        flags = kTwoCc | ((!s.mpeg4 || KeyFrame(file, p + 8, size)) ? kKeyFrame : 0);
-        ++walk.videoFrames;
-      }
-      s.bytes += size;
-      ++s.chunks;
-      s.riffBytes += size;
-      ++s.riffChunks;
-      s.largestChunk = std::max(s.largestChunk, size);
-      IndexEntry e;
-      std::memcpy(e.id, c, 4);
-      e.flags = flags;
-      e.at = p;
-      e.size = size;
-      walk.entries.push_back(e);
-    }
+    unsigned char id[4];
+    std::memcpy(id, c, 4);  // `c` lives only until the reader moves
+    visit(ChunkSeen{id, p, size, kind == ChunkKind::Stream ? (c[0] - '0') * 10 + (c[1] - '0') : -1});
     p = end;
   }
   walk.end = p;
   return walk;
 }
+
+auto Compressed(const Header& header) {
+  return [&header](size_t n) { return header.streams[n].compressed; };
+}
+
+bool KeyFrame(Reader& reader, u64 data, u32 size) {
+  // An MPEG-4 chunk may open with the stream's own headers; its VOP's first two bits say I, P or B.
+  const size_t n = std::min<size_t>(size, 256);
+  const unsigned char* b = reader.get(data, n);
+  if (!b) return false;
+  for (size_t i = 0; i + 4 < n; ++i)
+    if (b[i] == 0 && b[i + 1] == 0 && b[i + 2] == 1 && b[i + 3] == 0xB6) return (b[i + 4] >> 6) == 0;
+  return false;
+}
+
+u32 VideoFlags(Reader& reader, const Stream& s, const ChunkSeen& chunk) {
+  return kTwoCc | ((!s.mpeg4 || KeyFrame(reader, chunk.at + 8, chunk.size)) ? kKeyFrame : 0);
+}
+
+// The first walk over a RIFF: what each stream holds, the standard indexes the muxer wrote. Nothing
+// per chunk is kept, so that memory does not grow with the number of chunks.
+Walk TallyChunks(const File& file, u64 from, u64 zeroTail, Header& header, u64& videoFrames) {
+  Reader reader(file);
+  const auto compressed = Compressed(header);
+  return ScanChunks(reader, from, file.size(), zeroTail, header.streams.size(), compressed, [&](const ChunkSeen& c) {
+    if (c.stream < 0 && c.id[0] == 'i') {
+      // A standard index the muxer wrote when it closed this RIFF: the super-index points at it.
+      const size_t n = size_t((c.id[2] - '0') * 10 + (c.id[3] - '0'));
+      if (n < header.streams.size()) {
+        Stream& s = header.streams[n];
+        const u64 duration = s.video || !s.blockAlign ? s.riffChunks : s.riffBytes / s.blockAlign;
+        s.standardIndexes.push_back({c.at, u32(8 + c.size), u32(duration)});
+      }
+      return;
+    }
+    if (c.stream < 0) return;
+    Stream& s = header.streams[size_t(c.stream)];
+    if (s.video) ++videoFrames;
+    s.bytes += c.size;
+    ++s.chunks;
+    s.riffBytes += c.size;
+    ++s.riffChunks;
+    s.largestChunk = std::max(s.largestChunk, c.size);
+  });
+}
+
+// Writes bytes to the file at a running position in blocks.
+class BlockWriter {
+ public:
+  BlockWriter(File& file, u64 at) : file_(file), at_(at) {}
+  void put(const void* bytes, size_t n) {
+    block_.append(static_cast<const char*>(bytes), n);
+    if (block_.size() >= (1 << 16)) flush();
+  }
+  bool flush() {
+    if (!block_.empty()) ok_ = ok_ && file_.write(at_, block_.data(), block_.size());
+    at_ += block_.size();
+    block_.clear();
+    return ok_;
+  }
+
+ private:
+  File& file_;
+  u64 at_;
+  std::string block_;
+  bool ok_ = true;
+};
 
 size_t TotalStandardIndexes(const Header& header) {
   size_t n = 0;
@@ -233,37 +362,42 @@ size_t TotalStandardIndexes(const Header& header) {
   return n;
 }
 
-// Appends to the RIFF at `riff`, whose chunks end at `end`, one standard index per stream, as the
-// muxer writes them: entries point at the chunks' data relative to the RIFF, the top bit marking
-// a frame that is not a key frame.
-bool AppendStandardIndexes(File& file, Header& header, const Walk& walk, u64 riff, u64& end) {
+// Appends to the RIFF at `riff`, whose chunks run from `from` to `end`, one standard index per
+// stream, as the muxer writes them: entries point at the chunks' data relative to the RIFF, the
+// top bit marking a frame that is not a key frame.
+bool AppendStandardIndexes(File& file, Header& header, u64 riff, u64 from, u64& end) {
+  const u64 chunksEnd = end;
   for (size_t n = 0; n < header.streams.size(); ++n) {
     Stream& s = header.streams[n];
-    std::string chunk(32, '\0');
-    auto* c = reinterpret_cast<unsigned char*>(chunk.data());
-    chunk[0] = 'i';
-    chunk[1] = 'x';
-    std::memcpy(&chunk[2], s.tag, 2);
+    unsigned char c[32] = {'i', 'x'};
+    std::memcpy(c + 2, s.tag, 2);
+    PutLe32(c + 4, u32(24 + 8 * s.riffChunks));
     c[8] = 2;   // two longs per entry
     c[11] = 1;  // an index of chunks
+    PutLe32(c + 12, u32(s.riffChunks));
     std::memcpy(c + 16, s.tag, 4);
     for (int i = 0; i < 8; ++i) c[20 + i] = static_cast<unsigned char>(riff >> (8 * i));
-    u32 entries = 0;
-    for (const IndexEntry& e : walk.entries) {
-      if (size_t((e.id[0] - '0') * 10 + (e.id[1] - '0')) != n) continue;
+    BlockWriter out(file, end);
+    out.put(c, sizeof c);
+    Reader reader(file);
+    u64 written = 0;
+    const auto compressed = Compressed(header);
+    ScanChunks(reader, from, chunksEnd, chunksEnd, header.streams.size(), compressed, [&](const ChunkSeen& chunk) {
+      if (chunk.stream != int(n)) return;
       unsigned char entry[8];
-      PutLe32(entry, u32(e.at - riff + 8));
-      PutLe32(entry + 4, e.size | (s.video && !(e.flags & kKeyFrame) ? 1u << 31 : 0));
-      chunk.append(reinterpret_cast<char*>(entry), 8);
-      ++entries;
-    }
-    c = reinterpret_cast<unsigned char*>(chunk.data());
-    PutLe32(c + 4, u32(chunk.size() - 8));
-    PutLe32(c + 12, entries);
-    if (!file.write(end, chunk.data(), chunk.size())) return false;
+      const bool key = !s.video || (VideoFlags(reader, s, chunk) & kKeyFrame);
+      PutLe32(entry, u32(chunk.at - riff + 8));
+      PutLe32(entry + 4, chunk.size | (key ? 0 : 1u << 31));
+      out.put(entry, 8);
+      ++written;
+    });
+    // The second walk decides as the first did; its own count is the one the index holds.
+    if (!out.flush() || !file.writeLe32(end + 4, u32(24 + 8 * written)) || !file.writeLe32(end + 12, u32(written)))
+      return false;
+    const u64 size = sizeof c + 8 * written;
     const u64 duration = s.video || !s.blockAlign ? s.riffChunks : s.riffBytes / s.blockAlign;
-    s.standardIndexes.push_back({end, u32(chunk.size()), u32(duration)});
-    end += chunk.size();
+    s.standardIndexes.push_back({end, u32(size), u32(duration)});
+    end += size;
   }
   return true;
 }
@@ -292,6 +426,28 @@ bool WriteSuperIndexes(File& file, const Header& header) {
   return true;
 }
 
+// Where the zeros that run to the end of the file begin; the file's size when it ends otherwise.
+u64 ZeroTail(const File& file) {
+  std::vector<unsigned char> block(1 << 16);
+  u64 end = file.size();
+  while (end > 0) {
+    const size_t n = size_t(std::min<u64>(block.size(), end));
+    if (!file.read(end - n, block.data(), n)) return file.size();
+    for (size_t i = n; i > 0; --i)
+      if (block[i - 1] != 0) return end - n + i;
+    end -= n;
+  }
+  return 0;
+}
+
+// Whether the file holds no byte but zeros: the program died before anything of it reached the disk.
+bool OnlyZeros(const File& file) {
+  if (file.size() > kHeaderReadLimit) return false;
+  std::vector<unsigned char> bytes(file.size());
+  return file.read(0, bytes.data(), bytes.size()) &&
+         std::all_of(bytes.begin(), bytes.end(), [](unsigned char b) { return b == 0; });
+}
+
 std::string Errno(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
 
 }  // namespace
@@ -304,39 +460,71 @@ AviRepairResult RepairAvi(const std::filesystem::path& path) {
     return result;
   }
   std::optional<Header> header = ReadHeader(file, result.problem);
-  if (!header) return result;
+  if (!header) {
+    result.empty = OnlyZeros(file);
+    return result;
+  }
   const u64 originalSize = file.size();
 
-  Walk first = WalkChunks(file, header->movi + 12, *header, true);
+  u64 firstVideoFrames = 0;
+  const u64 zeroTail = ZeroTail(file);
+  const Walk first = TallyChunks(file, header->movi + 12, zeroTail, *header, firstVideoFrames);
   unsigned char idx1[8] = {}, avix[24] = {};
   u64 idx1End = 0;
   if (first.atIdx1 && file.read(first.end, idx1, 8)) idx1End = first.end + 8 + Le32(idx1 + 4);
   // A first RIFF that is whole, idx1 included, followed by an "AVIX" RIFF: an OpenDML file over 1 GiB.
   const bool extended = idx1End && file.read(idx1End, avix, 24) && Is(avix, "RIFF") && Is(avix + 8, "AVIX") &&
                         Is(avix + 12, "LIST") && Is(avix + 20, "movi");
-  u64 videoFrames = first.videoFrames;
+  u64 videoFrames = firstVideoFrames;
+  const auto noteSkips = [&result](const Walk& w) {
+    for (const AviRepairResult::Skip& skip : w.skipped)
+      if (result.skipped.size() < 16) result.skipped.push_back(skip);
+    result.skippedBytes += w.skippedBytes;
+    result.skippedStretches += w.skippedStretches;
+  };
+  noteSkips(first);
+  u64 chunks = 0;
+  for (const Stream& s : header->streams) chunks += s.chunks;
+  // Repaired all the same (a file a player opens), but with nothing in it to keep.
+  result.empty = !chunks && !extended;
 
   if (!extended) {
-    const u64 indexSize = first.entries.size() * 16;  // id, flags, offset, size
+    u64 entries = 0;
+    for (const Stream& s : header->streams) entries += s.chunks;
+    const u64 indexSize = entries * 16;  // id, flags, offset, size
     if (first.end + 8 + indexSize > 0xFFFFFFFFull) {
       result.problem = "its first RIFF is too large to index";
       return result;
     }
-    std::vector<unsigned char> index(8 + indexSize);
-    std::memcpy(index.data(), "idx1", 4);
-    PutLe32(&index[4], u32(indexSize));
-    for (size_t i = 0; i < first.entries.size(); ++i) {
-      unsigned char* e = &index[8 + 16 * i];
-      std::memcpy(e, first.entries[i].id, 4);
-      PutLe32(e + 4, first.entries[i].flags);
-      PutLe32(e + 8, u32(first.entries[i].at));  // avimux's idx1 holds file offsets
-      PutLe32(e + 12, first.entries[i].size);
+    unsigned char idx1Header[8] = {'i', 'd', 'x', '1'};
+    entries = 0;
+    if (!file.truncate(first.end)) {
+      result.problem = Errno("cannot cut the torn end");
+      return result;
     }
-    if (!file.truncate(first.end) || !file.write(first.end, index.data(), index.size())) {
+    // The index is written after the chunks as they are walked again: it is never held whole.
+    BlockWriter out(file, first.end);
+    out.put(idx1Header, 8);
+    Reader reader(file);
+    const auto compressed = Compressed(*header);
+    ScanChunks(reader, header->movi + 12, first.end, first.end, header->streams.size(), compressed,
+               [&](const ChunkSeen& c) {
+      if (c.stream < 0) return;
+      const Stream& s = header->streams[size_t(c.stream)];
+      unsigned char e[16];
+      std::memcpy(e, c.id, 4);
+      PutLe32(e + 4, s.video ? VideoFlags(reader, s, c) : 0);
+      PutLe32(e + 8, u32(c.at));  // avimux's idx1 holds file offsets
+      PutLe32(e + 12, c.size);
+      out.put(e, 16);
+      ++entries;
+    });
+    // The second walk decides as the first did; its own count is the one the index holds.
+    if (!out.flush() || !file.writeLe32(first.end + 4, u32(entries * 16))) {
       result.problem = Errno("cannot write the index");
       return result;
     }
-    const u64 riffEnd = first.end + index.size();
+    const u64 riffEnd = first.end + 8 + entries * 16;
     if (!file.writeLe32(4, u32(riffEnd - 8)) || !file.writeLe32(header->movi + 4, u32(first.end - header->movi - 8))) {
       result.problem = Errno("cannot write the sizes");
       return result;
@@ -353,8 +541,8 @@ AviRepairResult RepairAvi(const std::filesystem::path& path) {
     while (true) {
       for (Stream& s : header->streams) s.riffChunks = s.riffBytes = 0;
       const size_t indexedBefore = TotalStandardIndexes(*header);
-      Walk w = WalkChunks(file, riff + 24, *header, false);
-      videoFrames += w.videoFrames;
+      const Walk w = TallyChunks(file, riff + 24, zeroTail, *header, videoFrames);
+      noteSkips(w);
       ++result.extendedRiffs;
       u64 end = w.end;
       const bool last = !(file.read(end, avix, 24) && Is(avix, "RIFF") && Is(avix + 8, "AVIX") && Is(avix + 20, "movi"));
@@ -365,7 +553,7 @@ AviRepairResult RepairAvi(const std::filesystem::path& path) {
           return result;
         }
         // The muxer writes a RIFF's standard indexes when it closes it, which the last one never was.
-        if (TotalStandardIndexes(*header) == indexedBefore && !AppendStandardIndexes(file, *header, w, riff, end)) {
+        if (TotalStandardIndexes(*header) == indexedBefore && !AppendStandardIndexes(file, *header, riff, riff + 24, end)) {
           result.problem = Errno("cannot write the last RIFF's indexes");
           return result;
         }
@@ -385,7 +573,7 @@ AviRepairResult RepairAvi(const std::filesystem::path& path) {
 
   // Frame counts and lengths: the main header counts the first RIFF's frames, OpenDML and the
   // stream headers all of them.
-  bool ok = file.writeLe32(header->avihData + 16, u32(first.videoFrames));
+  bool ok = file.writeLe32(header->avihData + 16, u32(firstVideoFrames));
   unsigned char flags[4];
   bool hasVideo = false, hasSound = false;
   for (Stream& s : header->streams) {

@@ -16,6 +16,7 @@ struct RepairEvent {
     RecordingGone,     // the marked `file` no longer exists; its mark is removed
     Repaired,          // `file` repaired; `repair` says what was kept
     PictureRemoved,    // `file`, a picture a crash left half-saved, removed
+    EmptyRemoved,      // `file`, a recording that held nothing, removed with its mark
     // Warnings; `error` says why.
     CannotLookThrough,  // `file` is the folder that could not be walked
     CannotOpenToLabel,

@@ -3,7 +3,12 @@
 // cut off. The files the recorder really writes are cut and repaired in crash_repair_test.
 #include <gtest/gtest.h>
 #include <stdio.h>
+#if !defined(_WIN32)
+#include <sys/resource.h>
+#endif
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +17,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "storage/avi_repair.h"
 #include "storage/crash_repair.h"
@@ -293,6 +299,296 @@ TEST_F(AviRepair, TheStartUpPassRepairsOnlyMarkedRecordingsAndReportsEachStep) {
   EXPECT_FALSE(fs::exists(halfSaved));
   EXPECT_TRUE(fs::exists(saved));
   EXPECT_TRUE(fs::exists(users));
+}
+
+// `header` with a JUNK chunk of `bytes` opening its hdrl list, as codec data or a foreign muxer
+// might leave there.
+std::string WithJunkInHeader(std::string header, const std::string& bytes) {
+  const std::string junk = Chunk("JUNK", bytes);
+  header.insert(24, junk);
+  const std::uint32_t hdrl = ReadLe32(header, 16) + std::uint32_t(junk.size());
+  header.replace(16, 4, Le32(hdrl));
+  return header;
+}
+
+// What a start-up meets in folders people and other programs share: names that look like stream
+// headers where the stream type would lie past what is read, files of other programs with more
+// streams than ours, links back up the tree. Each marked file is reported once and the walk ends.
+TEST_F(AviRepair, TheStartUpPassSurvivesFilesAndFoldersThatAreNotOurs) {
+  const fs::path recordings = dir_ / "Vidmora";
+  fs::create_directories(recordings / "day");
+  std::vector<fs::path> marked;
+  // A stray "strh" in the last bytes the labelling reads (8 KB), its stream type beyond them.
+  for (size_t at : {size_t(8184), size_t(8185), size_t(8188)}) {
+    std::string junk(at - 32 + 4, '\0');
+    junk.replace(at - 32, 4, "strh");
+    const fs::path file = recordings / "day" / ("(1)stray strh at " + std::to_string(at) + ".avi");
+    Write(file, WithJunkInHeader(ProvisionalHeader(), junk) + Frames(0, 3));
+    marked.push_back(file);
+  }
+  // Three streams: another program's file.
+  std::string three = ProvisionalHeader();
+  const size_t strl = three.find("LIST", 24 + 12);
+  const std::string strlList = three.substr(strl, 8 + ReadLe32(three, strl + 4));
+  three = WithJunkInHeader(three, "");
+  three.insert(three.find("odml") - 8, strlList);
+  three.replace(16, 4, Le32(ReadLe32(three, 16) + std::uint32_t(strlList.size())));
+  three += Frames(0, 3);
+  const fs::path foreign = recordings / "day" / "(2)three streams.avi";
+  Write(foreign, three);
+  marked.push_back(foreign);
+  for (const fs::path& file : marked) Write(JournalOf(file), "");
+  std::error_code linkError;
+  fs::create_directory_symlink(".", recordings / "day" / "loop", linkError);
+  fs::create_directory_symlink("..", recordings / "day" / "up", linkError);
+  const bool linked = !linkError;  // Windows may refuse links to the unprivileged
+
+  using Kind = RepairEvent::Kind;
+  std::map<fs::path, std::vector<RepairEvent>> events;
+  RepairAfterCrash(recordings, dir_ / "no pictures", [&](const RepairEvent& e) { events[e.file].push_back(e); });
+
+  for (const fs::path& file : marked) EXPECT_FALSE(fs::exists(JournalOf(file))) << file;
+  for (size_t i = 0; i + 1 < marked.size(); ++i) {
+    ASSERT_EQ(events[marked[i]].size(), 1u) << marked[i] << (linked ? " (behind links)" : "");
+    EXPECT_EQ(events[marked[i]][0].kind, Kind::Repaired) << events[marked[i]][0].error;
+    EXPECT_EQ(events[marked[i]][0].repair.videoFrames, 3u);
+  }
+  ASSERT_EQ(events[foreign].size(), 1u);
+  EXPECT_EQ(events[foreign][0].kind, Kind::CannotRepair);
+  EXPECT_NE(events[foreign][0].error.find("3 streams"), std::string::npos) << events[foreign][0].error;
+  EXPECT_EQ(Read(foreign), three) << "not ours: kept as it is";
+  EXPECT_EQ(events.size(), marked.size());
+}
+
+// Kilobytes the process has held at most so far; 0 where the system does not say.
+long PeakKilobytes() {
+#if defined(_WIN32)
+  return 0;
+#else
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+#endif
+}
+
+// A file's repair costs time and memory in step with its size, not with its number of chunks:
+// 64 MB of empty chunks (8 million) is read in blocks and its index written as it is made.
+TEST_F(AviRepair, MillionsOfEmptyChunksAreRepairedQuicklyAndInLittleMemory) {
+  const fs::path file = dir_ / "empty chunks.avi";
+  constexpr int kChunks = 8 << 20;
+  {
+    std::ofstream out(file, std::ios::binary);
+    out << ProvisionalHeader();
+    const std::string block = [] {
+      std::string b;
+      for (int i = 0; i < 4096; ++i) b += (i % 2 ? "01wb" : "00db") + Le32(0);
+      return b;
+    }();
+    for (int i = 0; i < kChunks / 4096; ++i) out << block;
+  }
+  const long peakBefore = PeakKilobytes();
+  const auto start = std::chrono::steady_clock::now();
+  const AviRepairResult r = RepairAvi(file);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  ASSERT_TRUE(r.repaired) << r.problem;
+  EXPECT_EQ(r.videoFrames, std::uint64_t(kChunks / 2));
+  EXPECT_EQ(fs::file_size(file), ProvisionalHeader().size() + 8ull * kChunks + 8 + 16ull * kChunks);
+  EXPECT_LT(seconds, 3.0);
+  EXPECT_LT(PeakKilobytes() - peakBefore, 32 * 1024) << "kilobytes more at the peak";
+}
+
+// What ffprobe says of `file`'s streams, a line each: "type,packets"; empty on Windows.
+std::string PlayerStreams(const fs::path& file) {
+  std::string out;
+#if !defined(_WIN32)
+  const std::string command = "ffprobe -v error -count_packets -show_entries stream=codec_type,nb_read_packets "
+                              "-of csv=p=0 '" + file.string() + "'";
+  if (FILE* p = ::popen(command.c_str(), "r")) {
+    char buffer[256];
+    while (size_t n = fread(buffer, 1, sizeof buffer, p)) out.append(buffer, n);
+    ::pclose(p);
+  }
+#else
+  (void)file;
+#endif
+  return out;
+}
+
+// A recording the program made and that holds nothing goes with its mark; one that holds sound
+// and no picture is data, and is repaired into a file a player reads.
+TEST_F(AviRepair, ACutOffRecordingThatHoldsNothingGoesWithItsMarkOneWithSoundOnlyIsRepaired) {
+  const fs::path recordings = dir_ / "Vidmora";
+  fs::create_directories(recordings);
+  const std::string header = ProvisionalHeader();
+  const struct {
+    const char* name;
+    std::string bytes;
+  } empties[] = {
+      {"(1)no bytes.avi", ""},
+      {"(2)zeros.avi", std::string(4096, '\0')},
+      {"(3)header only.avi", header},
+      {"(4)header and junk.avi", header + Chunk("JUNK", std::string(100, '\0'))},
+  };
+  for (const auto& e : empties) Write(recordings / e.name, e.bytes);
+  // Sound only: the header without its video stream, its sound stream the first.
+  std::string sound = header;
+  const size_t videoList = sound.find("LIST", 24 + 12);
+  const size_t videoListSize = 8 + ReadLe32(sound, videoList + 4);
+  sound.erase(videoList, videoListSize);
+  sound.replace(16, 4, Le32(ReadLe32(sound, 16) - std::uint32_t(videoListSize)));
+  sound.replace(32 + 24, 4, Le32(1));  // the main header's stream count
+  for (int i = 0; i < 25; ++i) sound += Chunk("00wb", std::string(kSoundBytes, char(i * 7)));
+  sound += Chunk("00wb", std::string(kSoundBytes, 'x')).substr(0, 100);
+  const fs::path soundOnly = recordings / "(5)sound only.avi";
+  Write(soundOnly, sound);
+  for (const auto& e : empties) Write(JournalOf(recordings / e.name), "");
+  Write(JournalOf(soundOnly), "");
+
+  using Kind = RepairEvent::Kind;
+  std::map<fs::path, RepairEvent> events;
+  RepairAfterCrash(recordings, dir_ / "no pictures", [&](const RepairEvent& e) {
+    EXPECT_TRUE(events.emplace(e.file, e).second) << "one report per file: " << e.file;
+  });
+  for (const auto& e : empties) {
+    const fs::path file = recordings / e.name;
+    SCOPED_TRACE(e.name);
+    ASSERT_EQ(events.count(file), 1u);
+    EXPECT_EQ(events.at(file).kind, Kind::EmptyRemoved) << events.at(file).error;
+    EXPECT_FALSE(events.at(file).warning());
+    EXPECT_FALSE(events.at(file).error.empty()) << "the log says why";
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_FALSE(fs::exists(JournalOf(file)));
+  }
+  ASSERT_EQ(events.count(soundOnly), 1u);
+  EXPECT_EQ(events.at(soundOnly).kind, Kind::Repaired) << events.at(soundOnly).error;
+  EXPECT_EQ(events.at(soundOnly).repair.soundBytes, 25u * kSoundBytes);
+  EXPECT_FALSE(fs::exists(JournalOf(soundOnly)));
+#if !defined(_WIN32)
+  EXPECT_EQ(PlayerStreams(soundOnly), "audio,25\n");
+#endif
+  EXPECT_EQ(events.size(), std::size(empties) + 1);
+}
+
+// What ffmpeg says decoding every stream of `file`: nothing when all of it decodes.
+std::string DecodeErrors(const fs::path& file) {
+  std::string out;
+#if !defined(_WIN32)
+  const std::string command = "ffmpeg -nostdin -v error -i '" + file.string() + "' -f null - 2>&1";
+  if (FILE* p = ::popen(command.c_str(), "r")) {
+    char buffer[256];
+    while (size_t n = fread(buffer, 1, sizeof buffer, p)) out.append(buffer, n);
+    ::pclose(p);
+  }
+#else
+  (void)file;
+#endif
+  return out;
+}
+
+// A power cut leaves a file's size ahead of its data: the data is followed by zeros up to the end.
+// The chunk whose payload runs into those zeros was torn and goes; the rest decodes cleanly.
+TEST_F(AviRepair, AChunkWhosePayloadRunsIntoTheZerosAPowerCutLeftIsCut) {
+  const fs::path corpus = fs::path(VIDMORA_STORAGE_CORPUS) / "mpeg4-with-sound.avi";
+  if (!fs::exists(corpus)) GTEST_SKIP() << "no corpus at " << corpus;
+  const std::string recording = Read(corpus);
+  const size_t lastVideo = recording.rfind("00d", recording.find("idx1"));
+  ASSERT_NE(lastVideo, std::string::npos);
+  const std::uint32_t lastVideoSize = ReadLe32(recording, lastVideo + 4);
+  ASSERT_GT(lastVideoSize, 16u);
+  const size_t chunks = recording.find("movi") + 4;
+  for (const size_t zerosFrom : {lastVideo + 8 + lastVideoSize / 2, lastVideo + 8 + lastVideoSize - 1}) {
+    SCOPED_TRACE(zerosFrom);
+    std::string cut = recording;
+    std::fill(cut.begin() + std::ptrdiff_t(zerosFrom), cut.end(), '\0');
+    const fs::path file = dir_ / "power cut.avi";
+    Write(file, cut);
+    const AviRepairResult r = RepairAvi(file);
+    ASSERT_TRUE(r.repaired) << r.problem;
+    EXPECT_EQ(r.cutBytes, recording.size() - lastVideo);
+    EXPECT_EQ(Read(file).compare(chunks, lastVideo - chunks, cut, chunks, lastVideo - chunks), 0)
+        << "every chunk before the torn one kept";
+    EXPECT_EQ(DecodeErrors(file), "");
+  }
+  // A whole last chunk that ends in zeros is kept when nothing follows it.
+  std::string whole = recording.substr(0, lastVideo + 8 + lastVideoSize + (lastVideoSize & 1));
+  const fs::path file = dir_ / "ends with its last frame.avi";
+  Write(file, whole);
+  const AviRepairResult r = RepairAvi(file);
+  ASSERT_TRUE(r.repaired) << r.problem;
+  EXPECT_EQ(r.cutBytes, 0u);
+}
+
+struct ChunkAt {
+  size_t at;
+  std::string id;
+  std::uint32_t size;
+};
+// The chunks of a whole recording's movi list, in order.
+std::vector<ChunkAt> MoviChunks(const std::string& recording) {
+  std::vector<ChunkAt> chunks;
+  for (size_t p = recording.find("movi") + 4; p + 8 <= recording.size() && recording.compare(p, 4, "idx1") != 0;) {
+    const std::uint32_t size = ReadLe32(recording, p + 4);
+    chunks.push_back({p, recording.substr(p, 4), size});
+    p += 8 + size + (size & 1);
+  }
+  return chunks;
+}
+
+// Damage in the middle of a file costs the chunks it hit, not everything after it: the repair
+// steps over it to the next whole chunk, leaves it out of the index and says where it was.
+TEST_F(AviRepair, ADamagedStretchInTheMiddleCostsOnlyTheChunksItHit) {
+  const fs::path corpus = fs::path(VIDMORA_STORAGE_CORPUS) / "mpeg4-with-sound.avi";
+  if (!fs::exists(corpus)) GTEST_SKIP() << "no corpus at " << corpus;
+  const std::string recording = Read(corpus);
+  const std::vector<ChunkAt> chunks = MoviChunks(recording);
+  ASSERT_GT(chunks.size(), 12u);
+  const auto videoChunks = [](const std::vector<ChunkAt>& list) {
+    return std::uint64_t(std::count_if(list.begin(), list.end(), [](const ChunkAt& c) { return c.id[2] == 'd'; }));
+  };
+  // A chunk with whole chunks on both sides and more than 4 KB of them after it.
+  const ChunkAt& hit = chunks[5];
+  ASSERT_LT(hit.at + 8192, recording.find("idx1"));
+  const struct {
+    const char* name;
+    size_t at;
+    std::string bytes;
+  } damages[] = {
+      {"a damaged id", hit.at, "x0"},
+      {"a damaged size", hit.at + 4, Le32(0xFFFFFF00u)},
+      {"4 KB of zeros", hit.at, std::string(4096, '\0')},
+      {"4 KB of zeros from inside a chunk", hit.at + 8 + hit.size / 2, std::string(4096, '\0')},
+  };
+  for (const auto& d : damages) {
+    SCOPED_TRACE(d.name);
+    std::string damaged = recording;
+    damaged.replace(d.at, d.bytes.size(), d.bytes);
+    // The repair keeps every chunk whose header the damage did not touch and steps from the first
+    // touched one to the first untouched one after it.
+    std::vector<ChunkAt> kept;
+    size_t firstTouched = 0, resumed = 0;
+    for (const ChunkAt& c : chunks) {
+      if (c.at < d.at + d.bytes.size() && c.at + 8 > d.at) {
+        if (!firstTouched) firstTouched = c.at;
+        continue;
+      }
+      if (firstTouched && !resumed) resumed = c.at;
+      kept.push_back(c);
+    }
+    const fs::path file = dir_ / "damaged.avi";
+    Write(file, damaged);
+    const AviRepairResult r = RepairAvi(file);
+    ASSERT_TRUE(r.repaired) << r.problem;
+    EXPECT_EQ(r.videoFrames, videoChunks(kept));
+    EXPECT_EQ(r.skippedStretches, 1u);
+    ASSERT_EQ(r.skipped.size(), 1u);
+    EXPECT_EQ(r.skipped[0].at, firstTouched);
+    EXPECT_EQ(r.skipped[0].at + r.skipped[0].bytes, resumed);
+    EXPECT_EQ(r.skippedBytes, r.skipped[0].bytes);
+#if !defined(_WIN32)
+    EXPECT_EQ(PlayerStreams(file), "video," + std::to_string(videoChunks(kept)) + "\naudio," +
+                                       std::to_string(kept.size() - videoChunks(kept)) + "\n");
+#endif
+  }
 }
 
 }  // namespace
