@@ -397,21 +397,25 @@ TEST_F(AviRepair, MillionsOfEmptyChunksAreRepairedQuicklyAndInLittleMemory) {
   EXPECT_LT(PeakKilobytes() - peakBefore, 32 * 1024) << "kilobytes more at the peak";
 }
 
-// What ffprobe says of `file`'s streams, a line each: "type,packets"; empty on Windows.
-std::string PlayerStreams(const fs::path& file) {
+// What a command prints; empty on Windows, where the players are not at hand.
+std::string CommandOutput(const std::string& command) {
   std::string out;
 #if !defined(_WIN32)
-  const std::string command = "ffprobe -v error -count_packets -show_entries stream=codec_type,nb_read_packets "
-                              "-of csv=p=0 '" + file.string() + "'";
   if (FILE* p = ::popen(command.c_str(), "r")) {
     char buffer[256];
     while (size_t n = fread(buffer, 1, sizeof buffer, p)) out.append(buffer, n);
     ::pclose(p);
   }
 #else
-  (void)file;
+  (void)command;
 #endif
   return out;
+}
+
+// What ffprobe says of `file`'s streams, a line each: "type,packets"; empty on Windows.
+std::string PlayerStreams(const fs::path& file) {
+  return CommandOutput("ffprobe -v error -count_packets -show_entries stream=codec_type,nb_read_packets "
+                       "-of csv=p=0 '" + file.string() + "'");
 }
 
 // A recording the program made and that holds nothing goes with its mark; one that holds sound
@@ -471,18 +475,7 @@ TEST_F(AviRepair, ACutOffRecordingThatHoldsNothingGoesWithItsMarkOneWithSoundOnl
 
 // What ffmpeg says decoding every stream of `file`: nothing when all of it decodes.
 std::string DecodeErrors(const fs::path& file) {
-  std::string out;
-#if !defined(_WIN32)
-  const std::string command = "ffmpeg -nostdin -v error -i '" + file.string() + "' -f null - 2>&1";
-  if (FILE* p = ::popen(command.c_str(), "r")) {
-    char buffer[256];
-    while (size_t n = fread(buffer, 1, sizeof buffer, p)) out.append(buffer, n);
-    ::pclose(p);
-  }
-#else
-  (void)file;
-#endif
-  return out;
+  return CommandOutput("ffmpeg -nostdin -v error -i '" + file.string() + "' -f null - 2>&1");
 }
 
 // A power cut leaves a file's size ahead of its data: the data is followed by zeros up to the end.

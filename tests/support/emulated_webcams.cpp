@@ -128,6 +128,18 @@ std::filesystem::path ProgramOnWebcams::recording(int slot) const {
          ("(" + std::to_string(slot) + ")2012年12月17日19时38分41秒.avi");
 }
 
+std::filesystem::path ProgramOnWebcams::recordingOtherThan(const std::filesystem::path& file, int ms) {
+  std::filesystem::path other;
+  WaitFor(
+      [&] {
+        for (const RecordingStatus& r : engine.recordings().status())
+          if (r.file != file) other = r.file;
+        return !other.empty();
+      },
+      ms);
+  return other;
+}
+
 bool ProgramOnWebcams::showFourSlots() {
   for (int i = 0; i < 3; ++i) app->click("摄像头数");
   for (int slot = 1; slot <= 4; ++slot)

@@ -42,6 +42,8 @@ class ProgramOnWebcams {
   CameraView& view(int slot);
   // The first file of a slot's recording.
   std::filesystem::path recording(int slot) const;
+  // Waits until a recording other than `file` runs and returns its file; empty if none does.
+  std::filesystem::path recordingOtherThan(const std::filesystem::path& file, int ms = 20000);
   // Shows all four slots and waits until each shows moving pictures; false if one does not.
   bool showFourSlots();
   // Records every slot: Record for slot 1, then each slot's radio button and the camera record button.

@@ -26,14 +26,8 @@ TEST(EmulatedWebcamUnplugRotation, TheResumedFileEndsWithItsSegmentAndTheNextOne
   };
   ASSERT_TRUE(WaitFor([&] { return view.showsCameraGone(); }, 20000));
   // The clock of the program's rotation stands still here; the resumed file has the machine's time.
-  fs::path resumed;
-  ASSERT_TRUE(WaitFor(
-      [&] {
-        for (const RecordingStatus& r : program.engine.recordings().status())
-          if (r.file != first) resumed = r.file;
-        return !resumed.empty();
-      },
-      20000));
+  const fs::path resumed = program.recordingOtherThan(first);
+  ASSERT_FALSE(resumed.empty());
   ASSERT_TRUE(WaitForRecordedFrames(program.engine, resumed, 5, 20000));
   // The segment's end: the resumed file is completed and the next segment records.
   ASSERT_TRUE(WaitFor([&] { return FramesWritten(program.engine, beside(2)) >= 0; }, 30000));

@@ -42,14 +42,8 @@ TEST(EmulatedWebcamUnplug, TheFileEndsCompleteAndTheRecordingResumesWhenTheCamer
   ASSERT_TRUE(WaitFor([&] { return !view.showsCameraGone(); }, 20000));
   const long long shown = view.framesShown();
   EXPECT_TRUE(WaitFor([&] { return view.framesShown() > shown + 2; }, 20000));
-  fs::path resumed;
-  ASSERT_TRUE(WaitFor(
-      [&] {
-        for (const RecordingStatus& r : program.engine.recordings().status())
-          if (r.file != first) resumed = r.file;
-        return !resumed.empty();
-      },
-      20000));
+  const fs::path resumed = program.recordingOtherThan(first);
+  ASSERT_FALSE(resumed.empty());
   const DateTime back = SystemClock().Now();
   const std::optional<RecordingName> name = ParseRecordingName(resumed.parent_path().filename().string(),
                                                                resumed.filename().string());
