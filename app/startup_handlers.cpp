@@ -2,6 +2,7 @@
 
 #include "app/pictures.h"
 #include "app/web_addresses.h"
+#include "controls/camera_count.h"
 #include "system/camera_slots.h"
 #include "system/help_window.h"
 
@@ -10,7 +11,7 @@ namespace vidmora {
 void OnMainWindowCreated(System& sys, const EventData&) {
   sys.shell.OpenUrl(kAnnouncementPage);
   Device(sys, 1).SelectSource(1);
-  Device(sys, 1).SetPreview(true, 60);
+  Device(sys, 1).SetPreview(true, kPreviewRateMs);
   sys.ui.setVisible(Window::Main, Slot(3).device, false);
   sys.ui.setVisible(Window::Main, Slot(4).device, false);
   sys.ui.setVisible(Window::Main, Slot(2).device, false);

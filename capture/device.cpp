@@ -48,15 +48,6 @@ std::string FreeName(const std::string& file) {
 // How long a capture waits for a microphone it has just opened to deliver its first sound.
 constexpr int kMicrophoneStartMs = 1000;
 
-// A camera for a new binding: the one shown before, else the first that no device shows yet.
-std::string CameraFor(const std::vector<Camera>& cameras, const std::string& previous, const FeedRegistry& feeds) {
-  for (const Camera& c : cameras)
-    if (c.id == previous) return c.id;
-  for (const Camera& c : cameras)
-    if (feeds.viewersOf(c.id) == 0) return c.id;
-  return cameras.front().id;
-}
-
 // Feeds outlive a device only inside the engine's lifetime, so the catalog is safe to hold here.
 LiveFeed::Maker CameraMaker(const CameraCatalog& catalog, const std::string& id) {
   return [&catalog, id](const CameraMode& mode) -> GstElement* {
@@ -151,6 +142,45 @@ void CameraDevice::reportSoon(Event event) {
 }
 
 bool CameraDevice::SelectSource(int n) {
+  onlyThisCamera_ = false;
+  return selectSource(n);
+}
+
+DeviceChoices CameraDevice::choices() const {
+  DeviceChoices kept{cameraId_, {}, compression_.key()};
+  if (auto chosen = modes_.find(cameraId_); chosen != modes_.end()) kept.format = chosen->second.key();
+  return kept;
+}
+
+bool CameraDevice::RestoreChoices(const DeviceChoices& kept) {
+  // What does not read is said and left as a fresh binding has it: the slot still records.
+  if (auto compression = Compression::FromKey(kept.compression)) compression_ = *compression;
+  else qCWarning(lcCapture).noquote() << QStringLiteral("slot %1: the kept compressor \"%2\" does not read: %3 is used")
+                                             .arg(slot_).arg(QString::fromStdString(kept.compression))
+                                             .arg(QString::fromUtf8(Compression::Name(compression_.kind)));
+  if (!kept.camera.empty()) {
+    if (auto mode = CameraMode::FromKey(kept.format)) modes_[kept.camera] = *mode;
+    else if (!kept.format.empty())
+      qCWarning(lcCapture).noquote() << QStringLiteral("slot %1: the kept format \"%2\" does not read: the camera's own is used")
+                                            .arg(slot_).arg(QString::fromStdString(kept.format));
+    cameraId_ = kept.camera;
+  }
+  onlyThisCamera_ = !kept.camera.empty();
+  return selectSource(kCameraDriver);
+}
+
+// A camera for a new binding: the one shown before, else the first that no device shows yet. A
+// slot restored from an earlier run waits for its own camera instead.
+std::string CameraDevice::cameraFor(const std::vector<Camera>& cameras) const {
+  for (const Camera& c : cameras)
+    if (c.id == cameraId_) return c.id;
+  if (onlyThisCamera_) return {};
+  for (const Camera& c : cameras)
+    if (engine_.feeds().viewersOf(c.id) == 0) return c.id;
+  return cameras.empty() ? std::string() : cameras.front().id;
+}
+
+bool CameraDevice::selectSource(int n) {
   if (!view_ || n < 1 || n > kLastDriver) return fail({Failure::BadSource});
   if (!engine_.ready()) {
     // The window is not held up for the cameras: the request is noted and the camera bound as
@@ -189,7 +219,7 @@ std::string CameraDevice::failureText() const {
 bool CameraDevice::bindSource(int n) {
   release();
   std::vector<Camera> cameras = n == kCameraDriver ? engine_.cameras().list() : std::vector<Camera>{};
-  if (cameras.empty() || !bind(CameraFor(cameras, cameraId_, engine_.feeds()))) {
+  if (cameras.empty() || !bind(cameraFor(cameras))) {
     // The camera driver without a camera: the slot says so and takes the first one plugged in.
     if (n != kCameraDriver) return fail({Failure::NoCamera});
     waitCamera_.start();
@@ -202,7 +232,7 @@ bool CameraDevice::bindSource(int n) {
 
 void CameraDevice::bindPluggedCamera() {
   std::vector<Camera> cameras = engine_.cameras().list();
-  if (cameras.empty() || !bind(CameraFor(cameras, cameraId_, engine_.feeds()))) return;
+  if (cameras.empty() || !bind(cameraFor(cameras))) return;
   waitCamera_.stop();
   view_->setScaled(true);
   source_ = kCameraDriver;
@@ -259,6 +289,7 @@ bool CameraDevice::ShowSourceDialog() {
     return *alive && feed_ ? feed_->imageControls() : nullptr;
   });
   if (!*alive) return false;  // the device went away while its dialog was open
+  if (accepted) onlyThisCamera_ = false;  // the user has chosen
   if (accepted && feed_ && chosen >= 0 && chosen < int(cameras.size()) && cameras[chosen].id != cameraId_) {
     const bool preview = preview_;
     release();

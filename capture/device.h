@@ -19,6 +19,8 @@ class QWidget;
 
 namespace vidmora {
 
+struct Camera;
+
 class CameraRecording;
 class CaptureEngine;
 class LiveFeed;
@@ -55,6 +57,8 @@ class CameraDevice : public VideoDevice {
   bool SaveFrame(const std::string& file) override;
   bool AbortCapture() override;
   // Both are answers about a binding that may still wait for the cameras: they wait for it.
+  DeviceChoices choices() const override;
+  bool RestoreChoices(const DeviceChoices& choices) override;
   int source() const override;
   std::string failureText() const override;
   bool capturing() const override;
@@ -63,7 +67,9 @@ class CameraDevice : public VideoDevice {
   bool fail(const Failure& failure, bool showOnPicture = false);
   // Reports an event from the event loop, so that a handler never runs inside the device's code.
   void reportSoon(Event event);
+  bool selectSource(int n);
   bool bindSource(int n);
+  std::string cameraFor(const std::vector<Camera>& cameras) const;
   // Binds the source asked for while the engine was not ready, waiting for the engine if need be.
   void settle();
   void bindPending();
@@ -96,6 +102,7 @@ class CameraDevice : public VideoDevice {
   int source_ = 0;
   int pendingSource_ = 0;  // asked for before the cameras were known; bound once they are
   std::string cameraId_;  // the camera shown, remembered across bindings
+  bool onlyThisCamera_ = false;  // restored from an earlier run: no other camera stands in for it
   std::shared_ptr<LiveFeed> feed_;
   bool preview_ = false;
   bool previewWhenBound_ = false;  // the last preview asked for, also while no camera is bound

@@ -21,12 +21,14 @@
 #include "os/process/system_clock.h"
 #include "os/process/time_scale.h"
 #include "os/process/termination.h"
+#include "os/files/settings_file.h"
 #include "os/files/user_folders.h"
 #include "recording/capture_folders.h"
 #include "windowing/come_forward.h"
 #include "windowing/forms.h"
 #include "windowing/label_feedback.h"
 #include "windowing/single_instance.h"
+#include "session_keeping.h"
 
 int main(int argc, char** argv) {
   using namespace vidmora;
@@ -60,6 +62,7 @@ int main(int argc, char** argv) {
   // Deletes old recordings only when the user's settings file asks for it.
   LoopRecording loop(cameras, clock, NativePath(RecordingsBase), ReadRetentionSettings(ConfigFolder() / "vidmora.conf"));
   forms.attach(system);
+  SessionKeeping session(SettingsFile(ConfigFolder() / "vidmora.conf"), system, forms);
   OnTerminationRequest([&forms] { forms.End(0); });
   instance.listen([&forms] { ComeForward(forms); });
 
@@ -69,6 +72,7 @@ int main(int argc, char** argv) {
     return -1;
   }
   if (forms.ended()) return forms.exitCode();
+  session.resume();
   const int exitCode = app.exec();
   qCInfo(lcProgram) << "ended, exit code" << exitCode;
   return exitCode;

@@ -43,6 +43,10 @@ const CameraSlot* RecordingSlotOf(System& sys, const EventData& report) {
 void OnRecordClicked(System& sys, const EventData&) {
   Device(sys, 1).ShowFormatDialog();
   Device(sys, 1).ShowCompressionDialog();
+  RecordFirstSlot(sys);
+}
+
+void RecordFirstSlot(System& sys) {
   sys.ui.setCaption(Window::Main, kTheWindow, kRecordingCaption);
   sys.ui.setDisabled(Window::Main, kRecordButton, true);
   sys.ui.setDisabled(Window::Main, kStopButton, false);
@@ -63,10 +67,14 @@ void OnCameraRecordClicked(System& sys, const EventData&) {
     if (!sys.ui.checked(Window::Main, slot.radioButton)) continue;
     Device(sys, slot.number).ShowFormatDialog();
     Device(sys, slot.number).ShowCompressionDialog();
-    StartSegmentAndArmTimer(sys, slot);
-    const std::string caption = sys.ui.caption(Window::Main, kTheWindow);
-    sys.ui.setCaption(Window::Main, kTheWindow, caption + std::string(slot.captionSuffix));
+    RecordSlot(sys, slot);
   }
+}
+
+void RecordSlot(System& sys, const CameraSlot& slot) {
+  StartSegmentAndArmTimer(sys, slot);
+  const std::string caption = sys.ui.caption(Window::Main, kTheWindow);
+  sys.ui.setCaption(Window::Main, kTheWindow, caption + std::string(slot.captionSuffix));
 }
 
 void OnStopClicked(System& sys, const EventData&) {

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 
 #include "storage/file_calls.h"
 
@@ -39,6 +40,15 @@ bool SizeOf(int fd, std::uint64_t& size) {
 bool TruncateTo(int fd, std::uint64_t size) { return ::ftruncate(fd, off_t(size)) == 0; }
 
 bool SyncData(int fd) { return ::fdatasync(fd) == 0; }
+
+bool PutInPlace(const std::filesystem::path& from, const std::filesystem::path& to) {
+  return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool SyncFolder(const std::filesystem::path& folder) {
+  const UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  return fd && ::fsync(fd.get()) == 0;
+}
 
 bool LockNow(int fd) { return ::flock(fd, LOCK_EX | LOCK_NB) == 0; }
 

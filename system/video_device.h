@@ -18,6 +18,15 @@ struct CaptureRequest {
   bool rightButtonStops = false;
 };
 
+// What the user chose for a device in its dialogs, in words only the capture service reads back:
+// kept across runs so that a restart records as before.
+struct DeviceChoices {
+  std::string camera;       // the camera shown; empty while none is bound
+  std::string format;       // the format chosen for that camera; empty: the camera's own
+  std::string compression;  // the compressor and its settings
+  bool operator==(const DeviceChoices&) const = default;
+};
+
 // The video device control: one camera picture in the main window, bound to a capture driver.
 // Every operation returns whether the capture service accepted the request; on failure the device
 // also keeps a failure text, which callers never read; recording reads only whether a start took.
@@ -40,6 +49,13 @@ class VideoDevice {
   virtual bool ResumeCapture() = 0;
   virtual bool SaveFrame(const std::string& file) = 0;
   virtual bool AbortCapture() = 0;
+
+  // The camera, format and compressor chosen so far; never waits for anything.
+  virtual DeviceChoices choices() const = 0;
+  // Binds driver 1 with choices kept from an earlier run, asking nothing. A camera that is not
+  // plugged in is awaited: the slot says it is missing and takes it, and only it, once it comes.
+  // Choices that do not read leave their part as a fresh binding would have it.
+  virtual bool RestoreChoices(const DeviceChoices& choices) = 0;
 
   virtual int source() const = 0;  // 0 while no driver was ever bound
   virtual std::string failureText() const = 0;

@@ -225,6 +225,7 @@ void QtForms::raise(Window id, std::string_view control, Event event, FeedbackNu
   for (const EventBinding& binding : events_)
     if (binding.window == id && binding.control == control && binding.event == event) {
       binding.handler(*system_, EventData{id, control, event, feedback});
+      if (afterEachEvent_ && !ended_) afterEachEvent_();
       return;
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QPointer>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -30,6 +31,8 @@ class QtForms : public Controls, public Program {
 
   // The handlers' view of the program; events reach no handler before this is given.
   void attach(System& system) { system_ = &system; }
+  // Runs after every handled event, while the program goes on (not after the one that ends it).
+  void afterEachEvent(std::function<void()> run) { afterEachEvent_ = std::move(run); }
 
   // Controls
   std::string caption(Window, std::string_view control) const override;
@@ -88,6 +91,7 @@ class QtForms : public Controls, public Program {
   std::vector<QPointer<QWidget>> doomed_;  // closed windows awaiting their deferred deletion
   std::unique_ptr<QWidget> orphanArea_;
   std::unique_ptr<VideoDevice> orphanDevice_;
+  std::function<void()> afterEachEvent_;
   bool ended_ = false;
   int exitCode_ = 0;
 };

@@ -17,6 +17,8 @@ class NoDriverDevice : public VideoDevice {
   bool ResumeCapture() override { return fail("no capture driver bound"); }
   bool SaveFrame(const std::string&) override { return fail("no frame to save"); }
   bool AbortCapture() override { return fail("no capture running"); }
+  DeviceChoices choices() const override { return {}; }
+  bool RestoreChoices(const DeviceChoices&) override { return fail("no capture driver 1"); }
   int source() const override { return 0; }
   std::string failureText() const override { return failure_; }
   bool capturing() const override { return false; }

@@ -9,6 +9,22 @@
 
 namespace vidmora {
 
+std::string CameraMode::key() const {
+  return std::to_string(width) + "x" + std::to_string(height) + " " + format + " " + std::to_string(fpsNum) + "/" +
+         std::to_string(fpsDen);
+}
+
+std::optional<CameraMode> CameraMode::FromKey(const std::string& key) {
+  CameraMode m;
+  char format[16] = {};
+  int used = 0;
+  if (std::sscanf(key.c_str(), "%dx%d %15s %d/%d%n", &m.width, &m.height, format, &m.fpsNum, &m.fpsDen, &used) != 5 ||
+      used != int(key.size()) || m.width <= 0 || m.height <= 0 || m.fpsNum <= 0 || m.fpsDen <= 0)
+    return std::nullopt;
+  m.format = format;
+  return m;
+}
+
 std::string CameraMode::text() const {
   char buf[96];
   if (fpsDen == 1)

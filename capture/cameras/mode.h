@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ struct CameraMode {
 
   CameraFormat cameraFormat() const { return format == "MJPG" ? CameraFormat::Jpeg : CameraFormat::Raw; }
   std::string text() const;  // "640x480 MJPG 30 fps"
+  // Kept across runs and read back exactly: "640x480 MJPG 30/1". nullopt for other text.
+  std::string key() const;
+  static std::optional<CameraMode> FromKey(const std::string& key);
   GstCaps* caps() const;     // a new reference
   bool operator==(const CameraMode&) const = default;
 };

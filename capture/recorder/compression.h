@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include "capture/cameras/mode.h"
@@ -16,6 +17,10 @@ struct Compression {
   int keyFrameInterval = 30; // MPEG-4, in frames
 
   static const char* Name(Kind kind);
+  // Kept across runs and read back: "mpeg4 bitrate=1200 keyint=30 quality=85". nullopt for text
+  // that does not read.
+  std::string key() const;
+  static std::optional<Compression> FromKey(const std::string& key);
   // The elements from a camera's frames to what the AVI stores. Motion JPEG frames from the
   // camera go through untouched when Motion JPEG is the compressor.
   std::string chain(CameraFormat sent) const;

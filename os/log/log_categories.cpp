@@ -11,6 +11,7 @@ Q_LOGGING_CATEGORY(lcTermination, "vidmora.termination", QtInfoMsg)
 Q_LOGGING_CATEGORY(lcCapture, "vidmora.capture", QtInfoMsg)
 Q_LOGGING_CATEGORY(lcRepair, "vidmora.repair", QtInfoMsg)
 Q_LOGGING_CATEGORY(lcProgram, "vidmora.program", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcSession, "vidmora.session", QtInfoMsg)
 Q_LOGGING_CATEGORY(lcRetention, "vidmora.retention", QtInfoMsg)
 
 }  // namespace vidmora

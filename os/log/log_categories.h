@@ -14,6 +14,7 @@ Q_DECLARE_LOGGING_CATEGORY(lcTermination)  // vidmora.termination: ending on a s
 Q_DECLARE_LOGGING_CATEGORY(lcCapture)      // vidmora.capture: GStreamer and the files of each capture
 Q_DECLARE_LOGGING_CATEGORY(lcRepair)       // vidmora.repair: recordings a crash cut off, repaired at start-up
 Q_DECLARE_LOGGING_CATEGORY(lcProgram)      // vidmora.program: the program's start and end
+Q_DECLARE_LOGGING_CATEGORY(lcSession)      // vidmora.session: the session kept for the next start, start at login
 Q_DECLARE_LOGGING_CATEGORY(lcRetention)    // vidmora.retention: old recordings deleted to make room (loop recording)
 
 }  // namespace vidmora

@@ -32,6 +32,12 @@ bool RecordingDevice::SelectSource(int n) {
   if (ok) source_ = n;
   return ok;
 }
+bool RecordingDevice::RestoreChoices(const DeviceChoices& c) {
+  chosen = c;
+  if (!fails) source_ = 1;
+  return record("RestoreChoices(" + c.camera + "," + c.format + "," + c.compression + ")");
+}
+
 bool RecordingDevice::ShowSourceDialog() { return record("ShowSourceDialog()"); }
 bool RecordingDevice::ShowFormatDialog() { return record("ShowFormatDialog()"); }
 bool RecordingDevice::ShowCompressionDialog() { return record("ShowCompressionDialog()"); }

@@ -23,7 +23,7 @@ namespace vidmora::test {
 // Every call made on the recording stand-ins, in order, one text per call:
 //   "1:SelectSource(1)", "2:SetPreview(true,60)", "1:ShowFormatDialog()", "1:ShowCompressionDialog()",
 //   "1:StartCapture(false,d:\Vidmora\2012年12月17日\(1)2012年12月17日19时38分41秒.avi,66,false,false,false,1200)",
-//   "1:ResumeCapture()", "3:SaveFrame(d:\摄像头拍照\...)", "4:AbortCapture()", "OpenUrl(http://...)",
+//   "1:ResumeCapture()", "2:RestoreChoices(camera,format,compression)", "3:SaveFrame(d:\摄像头拍照\...)", "4:AbortCapture()", "OpenUrl(http://...)",
 //   "RegisterHotkey(2,112)", "UnregisterHotkey(0)".
 // The leading digit is the slot whose device was called.
 using CallLog = std::vector<std::string>;
@@ -42,8 +42,11 @@ class RecordingDevice : public VideoDevice {
   bool ResumeCapture() override;
   bool SaveFrame(const std::string& file) override;
   bool AbortCapture() override;
+  DeviceChoices choices() const override { return chosen; }
+  bool RestoreChoices(const DeviceChoices& choices) override;
   int source() const override { return source_; }
   std::string failureText() const override { return {}; }
+  DeviceChoices chosen;  // what choices() answers; RestoreChoices sets it
   // Set by a capture the device accepted, cleared by AbortCapture; a refused start leaves it.
   bool capturing() const override { return capturing_; }
   // What a real device reports by itself (a failure that ended its capture, its camera back).
