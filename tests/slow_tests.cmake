@@ -12,7 +12,8 @@ set(slow_cases
   "^EmulatedWebcamUnplug\\.:13"
   "^RecordingTest\\.PictureAndSoundReachTheFile:12"
   "^EmulatedWebcam(NoCamera|Busy|Bandwidth)\\.:10"
-  "^EmulatedWebcamHeldLog\\.:20")
+  "^EmulatedWebcamHeldLog\\.:20"
+  "^SessionResume\\.:45")
 foreach(case ${${VIDMORA_DISCOVERED}})
   foreach(entry ${slow_cases})
     string(REGEX MATCH "^(.*):([0-9]+)$" _ "${entry}")

@@ -328,3 +328,51 @@ TEST_F(DeviceTest, ThePictureFollowsTheControlsSize) {
 
 }  // namespace
 }  // namespace vidmora::test
+
+namespace vidmora::test {
+namespace {
+
+// Choices kept from an earlier run: the kept camera, its format and the compressor come back
+// without a dialog; a kept camera that is not plugged in is waited for, and no other stands in.
+TEST_F(DeviceTest, RestoredChoicesBindTheKeptCameraAndWaitForItAlone) {
+  const DeviceChoices kept{"test:3", "320x240 YUY2 30/1", "mjpeg bitrate=1200 keyint=30 quality=70"};
+  cameras().setPlugged(3, false);
+  CameraDevice& d = device();
+  EXPECT_FALSE(d.RestoreChoices(kept));
+  EXPECT_FALSE(bound(d));
+  EXPECT_FALSE(view(d).failureShown().empty()) << "the slot says its camera is missing";
+  EXPECT_TRUE(d.SetPreview(true, 60) || !bound(d));
+  EXPECT_EQ(d.choices(), kept) << "kept while it waits";
+  // Cameras 1, 2 and 4 are free all along; the slot's once-a-second look for a camera must pass
+  // them over.
+  QTest::qWait(1500);
+  EXPECT_FALSE(bound(d));
+
+  cameras().setPlugged(3, true);
+  ASSERT_TRUE(WaitFor([&] { return cameraOf(d) == "test:3"; }));
+  ASSERT_TRUE(WaitFor([&] { return view(d).framesShown() > 2; })) << "previews once it comes";
+  EXPECT_EQ(d.choices(), kept);
+  ASSERT_TRUE(Record(d, "kept.avi"));
+  ASSERT_TRUE(recorded("kept.avi", 10));
+  EXPECT_TRUE(d.AbortCapture());
+  ASSERT_TRUE(WaitFor([&] { return finished(); }));
+  const Probe probe = ProbeFile(recording("kept.avi"));
+  EXPECT_EQ(probe.videoCodec, "mjpeg");
+  EXPECT_EQ(probe.width, 320);
+
+  // The user's own choice in the source dialog ends the wait for one camera.
+  EXPECT_TRUE(d.SelectSource(1));
+  EXPECT_TRUE(bound(d));
+}
+
+TEST_F(DeviceTest, KeptChoicesThatDoNotReadLeaveAFreshBinding) {
+  CameraDevice& d = device();
+  const std::string compressionBefore = d.choices().compression;
+  EXPECT_TRUE(d.RestoreChoices({"", "garbage", "no such compressor"}));
+  EXPECT_TRUE(bound(d)) << "an empty camera takes the first free one";
+  EXPECT_EQ(d.choices().compression, compressionBefore);
+  EXPECT_EQ(d.choices().format, "");
+}
+
+}  // namespace
+}  // namespace vidmora::test

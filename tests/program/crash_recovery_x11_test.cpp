@@ -14,6 +14,7 @@
 
 #include "tests/support/ffprobe.h"
 #include "tests/support/program_process.h"
+#include "tests/support/program_windows.h"
 #include "tests/support/x_keyboard.h"
 #include "tests/support/x_window_properties.h"
 
@@ -26,60 +27,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Xdotool(const QStringList& arguments) {
-  QProcess p;
-  p.start("xdotool", arguments);
-  p.waitForFinished(10000);
-  return p.readAllStandardOutput().toStdString();
-}
-
-// The program's windows the window manager manages, bottom of the stack first, as a pager sees them.
-std::vector<std::string> WindowsOf(qint64 pid) {
-  std::vector<std::string> windows;
-  Display* display = XOpenDisplay(nullptr);
-  if (!display) return windows;
-  // A window may close between the listing and the question about it.
-  XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-  for (unsigned long w : ManagedWindowsOf(display, pid)) windows.push_back(std::to_string(w));
-  XCloseDisplay(display);
-  return windows;
-}
-
-// The recordings under the home's Vidmora folder, and whether any is still marked as in progress.
-std::vector<fs::path> Recordings(const fs::path& home) {
-  std::vector<fs::path> found;
-  std::error_code error;
-  for (fs::recursive_directory_iterator it(home / "Vidmora", error), end; !error && it != end; it.increment(error))
-    if (it->path().extension() == ".avi") found.push_back(it->path());
-  return found;
-}
-bool Marked(const fs::path& recording) {
-  return fs::exists(recording.parent_path() / ("." + recording.filename().string() + ".recording"));
-}
-
-std::string NameOf(const std::string& window) {
-  std::string name = Xdotool({"getwindowname", QString::fromStdString(window)});
-  if (!name.empty() && name.back() == '\n') name.pop_back();
-  return name;
-}
-
 class CrashRecovery : public ::testing::Test {
  protected:
   void start(QProcess& program) { ASSERT_TRUE(StartProgram(program, VIDMORA_BINARY, home.path())); }
   // Answers the dialog that opens over the main window with Enter.
-  void accept(qint64 pid) {
-    std::string dialog;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-      for (const std::string& w : WindowsOf(pid))
-        if (w != main) dialog = w;
-      return !dialog.empty();
-    }, 10000));
-    ASSERT_TRUE(PressKeysIn(std::stoul(dialog), "Return"));
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-      const auto windows = WindowsOf(pid);
-      return std::find(windows.begin(), windows.end(), dialog) == windows.end();
-    }, 10000));
-  }
+  void accept(qint64 pid) { ASSERT_TRUE(AcceptDialog(pid, main)); }
   std::string main;
   fs::path homePath() const { return fs::path(home.path().toStdString()); }
 
