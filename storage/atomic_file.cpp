@@ -29,8 +29,11 @@ bool WriteFileAtomically(const std::filesystem::path& file, std::string_view byt
       return false;
     }
   }
-  if (!PutInPlace(temporary, file)) {
-    Failed(error, "cannot rename " + LoggedPath(temporary) + " to " + LoggedPath(file.filename()));
+  // A rename over the old file (MoveFileEx with replace on Windows): a reader finds one or the other.
+  std::error_code renamed;
+  std::filesystem::rename(temporary, file, renamed);
+  if (renamed) {
+    error = "cannot rename " + LoggedPath(temporary) + " to " + LoggedPath(file.filename()) + ": " + renamed.message();
     std::error_code ignored;
     std::filesystem::remove(temporary, ignored);
     return false;

@@ -26,8 +26,6 @@ bool TruncateTo(int fd, std::uint64_t size);
 // The file's data has reached the disk.
 bool SyncData(int fd);
 
-// Puts `from` in the place of `to`, which may exist: a reader sees either file whole, never neither.
-bool PutInPlace(const std::filesystem::path& from, const std::filesystem::path& to);
 // The folder's entries (a name just created or replaced) have reached the disk; true where the
 // system keeps them with the file's data anyway.
 bool SyncFolder(const std::filesystem::path& folder);

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 
 #include "storage/file_calls.h"
 
@@ -40,10 +39,6 @@ bool SizeOf(int fd, std::uint64_t& size) {
 bool TruncateTo(int fd, std::uint64_t size) { return ::ftruncate(fd, off_t(size)) == 0; }
 
 bool SyncData(int fd) { return ::fdatasync(fd) == 0; }
-
-bool PutInPlace(const std::filesystem::path& from, const std::filesystem::path& to) {
-  return ::rename(from.c_str(), to.c_str()) == 0;
-}
 
 bool SyncFolder(const std::filesystem::path& folder) {
   const UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));

@@ -5,7 +5,6 @@
 #include <io.h>
 #include <sys/locking.h>
 #include <sys/stat.h>
-#include <windows.h>
 
 #include <cerrno>
 #include <algorithm>
@@ -69,13 +68,7 @@ bool TruncateTo(int fd, std::uint64_t size) { return ::_chsize_s(fd, (long long)
 
 bool SyncData(int fd) { return ::_commit(fd) == 0; }
 
-bool PutInPlace(const std::filesystem::path& from, const std::filesystem::path& to) {
-  if (::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
-  errno = ::GetLastError() == ERROR_ACCESS_DENIED ? EACCES : EIO;
-  return false;
-}
-
-// NTFS keeps a renamed name with the write-through move above.
+// NTFS journals a rename with the file system's metadata: there is no folder to flush.
 bool SyncFolder(const std::filesystem::path&) { return true; }
 
 bool LockNow(int fd) { return Seek(fd, 0) && ::_locking(fd, _LK_NBLCK, 1) == 0; }
