@@ -84,8 +84,10 @@ std::string TimeLeftText(double seconds) {
 }
 
 std::string ShownFolder(const std::filesystem::path& folder, const std::filesystem::path& home) {
+  // A home that is the root (HOME unset, a service's user) would make every path "~/...".
+  if (home.empty() || home.relative_path().empty()) return LoggedPath(folder);
   const std::filesystem::path below = folder.lexically_relative(home);
-  if (!home.empty() && !below.empty() && *below.begin() != ".." && below != ".")
+  if (!below.empty() && *below.begin() != ".." && below != ".")
     return "~/" + LoggedPath(below);
   return LoggedPath(folder);
 }

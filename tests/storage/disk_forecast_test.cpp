@@ -74,6 +74,8 @@ TEST(DiskForecastText, ShowsTheHomeAsATilde) {
   EXPECT_EQ(ShownFolder("/home/meg/Vidmora", "/home/me"), "/home/meg/Vidmora");
   EXPECT_EQ(ShownFolder("/mnt/big/Vidmora", "/home/me"), "/mnt/big/Vidmora");
   EXPECT_EQ(ShownFolder("/home/me", "/home/me"), "/home/me");
+  EXPECT_EQ(ShownFolder("/home/me/Vidmora", "/"), "/home/me/Vidmora");
+  EXPECT_EQ(ShownFolder("/home/me/Vidmora", ""), "/home/me/Vidmora");
 #ifndef _WIN32  // there a narrow name is in the ANSI code page
   EXPECT_EQ(ShownFolder("/home/me/\xff", "/home/me"), "~/\\xff");
 #endif
