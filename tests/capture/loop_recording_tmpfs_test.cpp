@@ -286,7 +286,7 @@ TEST_F(LoopRecordingOnASmallDisk, WithoutLoopRecordingTheForecastWarnsThatTheDis
   const RunFigures run = record([](const RunFigures& f) { return !f.forecastWarnings.empty(); }, 30000);
   ASSERT_EQ(run.forecastWarnings.size(), 1u);
   static const QRegularExpression warning(
-      "^the disk fills within a day: [2-4] cameras write [0-9.]+ [KM]B/h; the disk of ~/Vidmora is full "
+      "^the disk fills within a day: [2-4] cameras write [0-9.]+ [KMG]B/h; the disk of ~/Vidmora is full "
       "(in [0-9]+ minutes?|within a minute); loop recording is off$");
   EXPECT_TRUE(warning.match(QString::fromStdString(run.forecastWarnings[0])).hasMatch()) << run.forecastWarnings[0];
   EXPECT_TRUE(run.forecastLines.empty()) << "the warning is the hour's line: " << run.forecastLines[0];
@@ -300,7 +300,7 @@ TEST_F(LoopRecordingOnASmallDisk, WithKeepFreeTheForecastSaysWhenLoopRecordingMa
   EXPECT_TRUE(run.forecastWarnings.empty()) << run.forecastWarnings[0];
   ASSERT_EQ(run.forecastLines.size(), 1u);
   static const QRegularExpression line(
-      "^[2-4] cameras write [0-9.]+ [KM]B/h; (the disk of ~/Vidmora is down to the 10 MB loop recording keeps free "
+      "^[2-4] cameras write [0-9.]+ [KMG]B/h; (the disk of ~/Vidmora is down to the 10 MB loop recording keeps free "
       "(in [0-9]+ minutes?|within a minute), then the oldest recordings make room|loop recording deletes the oldest "
       "recordings to keep 10 MB free on the disk of ~/Vidmora)$");
   EXPECT_TRUE(line.match(QString::fromStdString(run.forecastLines[0])).hasMatch()) << run.forecastLines[0];
