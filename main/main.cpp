@@ -9,6 +9,7 @@
 #include "capture/engine.h"
 #include "capture/cameras/synthetic.h"
 #include "capture/finish_at_exit.h"
+#include "capture/disk_forecast_log.h"
 #include "capture/loop_recording.h"
 #include "os/desktop/hotkeys/desktop_hotkeys.h"
 #include "os/desktop/desktop_shell.h"
@@ -59,10 +60,14 @@ int main(int argc, char** argv) {
   SystemClock clock;
   DesktopHotkeys hotkeys{SendLabelFeedback};
   System system{forms, shell, files, clock, hotkeys.service, forms};
+  const SettingsFile settings(ConfigFolder() / "vidmora.conf");
   // Deletes old recordings only when the user's settings file asks for it.
-  LoopRecording loop(cameras, clock, NativePath(RecordingsBase), ReadRetentionSettings(ConfigFolder() / "vidmora.conf"));
+  const RetentionSettings retention = ReadRetentionSettings(settings);
+  LoopRecording loop(cameras, clock, NativePath(RecordingsBase), retention);
+  // Says in the log how fast the recordings fill their disk and when it is full.
+  DiskForecastLog forecast(cameras, NativePath(RecordingsBase), retention);
   forms.attach(system);
-  SessionKeeping session(SettingsFile(ConfigFolder() / "vidmora.conf"), system, forms);
+  SessionKeeping session(settings, system, forms);
   OnTerminationRequest([&forms] { forms.End(0); });
   instance.listen([&forms] { ComeForward(forms); });
 

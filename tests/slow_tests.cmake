@@ -8,6 +8,7 @@ set(slow_cases
   "^CrashRepairTest\\.FilesCutAtAnyOffset:40"
   "^RecordingRotationInStepTest\\.(ATickHandledLate|EachTickStartsANewFile):26"
   "^RecordingRotationInStepTest\\.APlainFileInTheWay:14"
+  "^DiskForecastLogTest\\.:14"
   "^EmulatedWebcamUnplugRotation\\.:23"
   "^EmulatedWebcamUnplug\\.:13"
   "^RecordingTest\\.PictureAndSoundReachTheFile:12"

@@ -328,6 +328,7 @@ void CameraRecording::onWritten(unsigned long long bytes) {
   const long long at = (long long)(Now() - startNs_);
   reserve_.written(at, bytes);
   bytes_ += bytes;
+  running_.wrote(bytes);
   if (stopped_) return;
   const unsigned long long room = FreeBytes(fd_.get()), needed = reserve_.needed(at);
   if (room < needed) {
