@@ -40,6 +40,8 @@ Config Read() {
     w.unplugMs = Number(prefix + "UNPLUG_MS", -1);
     w.replugMs = Number(prefix + "REPLUG_MS", -1);
     w.plugMs = Number(prefix + "PLUG_MS", 0);
+    w.freezeMs = Number(prefix + "FREEZE_MS", -1);
+    w.thawMs = Number(prefix + "THAW_MS", -1);
   }
   return config;
 }

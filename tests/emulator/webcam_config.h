@@ -15,6 +15,10 @@
 //   EMULATED_WEBCAM<i>_UNPLUG_MS=<ms>        unplugged this long after its first stream started
 //   EMULATED_WEBCAM<i>_REPLUG_MS=<ms>        plugged in again this long after the unplug
 //   EMULATED_WEBCAM<i>_PLUG_MS=<ms>          absent until this long after the first look at it
+//   EMULATED_WEBCAM<i>_FREEZE_MS=<ms>        delivers no frame from this long after its first
+//                                            stream started: the descriptor stays open and
+//                                            answers, every stream (a reopened one too) waits
+//   EMULATED_WEBCAM<i>_THAW_MS=<ms>          frames come again this long after the freeze
 //   EMULATED_WEBCAMS_REPEAT=<n>              every webcam shows its first n frames over and over,
 //                                            each JPEG made once: a benchmark's webcams then cost
 //                                            the process as little as real ones (0: never repeat)
@@ -42,6 +46,8 @@ struct WebcamConfig {
   long unplugMs = -1;  // never
   long replugMs = -1;  // never
   long plugMs = 0;
+  long freezeMs = -1;  // never
+  long thawMs = -1;    // never
 };
 
 struct Config {
