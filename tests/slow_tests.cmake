@@ -10,6 +10,8 @@ set(slow_cases
   "^RecordingRotationInStepTest\\.APlainFileInTheWay:14"
   "^EmulatedWebcamUnplugRotation\\.:23"
   "^EmulatedWebcamUnplug\\.:13"
+  "^EmulatedWebcamFreeze\\.:22"
+  "^EmulatedWebcamFreezePreview\\.:12"
   "^RecordingTest\\.PictureAndSoundReachTheFile:12"
   "^EmulatedWebcam(NoCamera|Busy|Bandwidth)\\.:10"
   "^EmulatedWebcamHeldLog\\.:20"
