@@ -2,6 +2,8 @@
 // (VIDMORA_TIME_SCALE=2: noticed after 2.5 s, reopened every 2.5 s). While it records, the file
 // ends at its last picture and a new one starts once pictures come again; while it only previews,
 // the slot says so and shows pictures again by itself. Said once in the log each time.
+#include <QColor>
+#include <QImage>
 #include <chrono>
 #include <string>
 
@@ -25,6 +27,17 @@ const EmulatedWebcams freezeWebcams("EmulatedWebcamFreeze", {{"EMULATED_WEBCAM0_
 const EmulatedWebcams freezePreviewWebcams("EmulatedWebcamFreezePreview", {{"EMULATED_WEBCAM0_FREEZE_MS", "3000"},
                                                                            {"EMULATED_WEBCAM0_THAW_MS", "6000"},
                                                                            {"VIDMORA_TIME_SCALE", "2"}});
+
+// Whether the picture as painted holds the red of a warning (webcam 0's own red is dimmed under it).
+bool PaintsWarningRed(CameraView& view) {
+  const QImage painted = view.grab().toImage();
+  for (int y = 0; y < painted.height(); ++y)
+    for (int x = 0; x < painted.width(); ++x) {
+      const QColor c = painted.pixelColor(x, y);
+      if (c.red() > 230 && c.green() < 100 && c.blue() < 100) return true;
+    }
+  return false;
+}
 
 double SecondsSince(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
@@ -99,6 +112,7 @@ TEST(EmulatedWebcamFreezePreview, APreviewSaysItIsFrozenAndShowsPicturesAgainWit
   ASSERT_TRUE(WaitFor([&] { return view.showsCameraFrozen(); }, 20000));
   EXPECT_EQ(view.cameraNoticeShown(), kCameraFrozen);
   EXPECT_EQ(view.failureShown(), "");
+  EXPECT_TRUE(PaintsWarningRed(view));
   ASSERT_TRUE(WaitFor([&] { return !view.showsCameraFrozen(); }, 30000));
   const long long shown = view.framesShown();
   EXPECT_TRUE(WaitFor([&] { return view.framesShown() > shown + 2; }, 20000));
