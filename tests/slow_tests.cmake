@@ -12,6 +12,7 @@ set(slow_cases
   "^EmulatedWebcamUnplug\\.:13"
   "^EmulatedWebcamFreeze\\.:22"
   "^EmulatedWebcamFreezePreview\\.:12"
+  "^FrozenCamera\\.:30"
   "^RecordingTest\\.PictureAndSoundReachTheFile:12"
   "^EmulatedWebcam(NoCamera|Busy|Bandwidth)\\.:10"
   "^EmulatedWebcamHeldLog\\.:20"
