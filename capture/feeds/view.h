@@ -14,7 +14,8 @@ class LiveFeed;
 
 // The picture of a video device: fills its control and follows its size, shows the newest preview
 // frame at most once per preview period, and writes the last capture failure in red along the
-// bottom edge. Over a camera that is gone it says so, in red when the camera is there but frozen. Everything here runs on the GUI thread.
+// bottom edge. Over a camera that is gone it says so, in red when the camera is there but frozen.
+// Everything here runs on the GUI thread.
 class CameraView : public QWidget {
   Q_OBJECT
 
