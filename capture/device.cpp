@@ -250,6 +250,7 @@ bool CameraDevice::bind(const std::string& cameraId) {
                                   chosen != modes_.end() ? chosen->second : camera->defaultMode, true);
   if (chosen != modes_.end()) feed_->setMode(chosen->second);
   feed_->setFallbacks(camera->modes);
+  feed_->watchForFreezes(camera->canFreeze);
   ++feed_->viewers;
   if (view_) view_->display(feed_);
   if (waitingForCamera_) waitForCamera();  // the waiting capture goes on with this camera
@@ -357,7 +358,7 @@ bool CameraDevice::startStreaming() {
   if (capture_ && capture_->reachedLimit()) endCaptureAtLimit();
   // Refused, not shown: the running capture goes on untouched.
   if (capture_) return fail({Failure::CaptureRunning});
-  if (!feed_ || feed_->lost()) return fail({Failure::NoCamera}, true);
+  if (!feed_ || feed_->lost()) return fail({feed_ && feed_->frozen() ? Failure::CameraFrozen : Failure::NoCamera}, true);
   if (captureFile_.empty()) return fail({Failure::CannotCreate}, true);
   if (settings_.microSecPerFrame <= 0) return fail({Failure::RecorderError, "frame period"}, true);
   if (settings_.confirmFirst && !takeOverNs_) {  // a file that follows a full one goes on unasked
@@ -437,9 +438,9 @@ void CameraDevice::retire(CameraRecording* recording, const Failure& failure) {
   if (running) endCapture();
   if (failure) fail(failure, true);
   if (!running || !failure) return;
-  // A lost camera's segment waits for it; the handlers hear of any other failure (disk full, an
-  // encoder's or the file's error) and decide on a retry.
-  if (failure.kind == Failure::CameraLost) {
+  // A lost or frozen camera's segment waits for it; the handlers hear of any other failure (disk
+  // full, an encoder's or the file's error) and decide on a retry.
+  if (failure.kind == Failure::CameraLost || failure.kind == Failure::CameraFrozen) {
     waitForCamera();
     reportSoon(Event::CameraLost);
   } else {

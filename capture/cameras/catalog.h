@@ -27,6 +27,8 @@ struct Camera {
   // Ids it was listed under before it could be asked who it is (held by another program); the
   // feeds opened under them find it by them.
   std::vector<std::string> formerIds;
+  // A device can stop delivering frames while it stays open (frozen); a synthetic camera cannot.
+  bool canFreeze = true;
   std::string microphoneId;                   // empty without a microphone
   std::function<GstElement*()> makeMicrophone;
 };

@@ -103,6 +103,7 @@ std::vector<Camera> SyntheticCameras::cameras() {
     if (unplugged_[n]) continue;
     Camera c;
     c.id = "test:" + std::to_string(n);
+    c.canFreeze = false;
     c.name = "Test camera " + std::to_string(n);
     c.synthetic = true;
     c.modes = Modes();

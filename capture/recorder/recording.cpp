@@ -147,7 +147,12 @@ bool CameraRecording::build(Failure& failure) {
   }
   primeFromNewestSamples();
   cameraListener_ = camera_->addListener([this](GstSample* s, unsigned long long t) { onVideo(s, t); },
-                                         [this] { stop({Failure::CameraLost, {}}); });
+                                         [this] {
+                                           if (camera_->frozen())
+                                             stopAtLastPicture({Failure::CameraFrozen, {}});
+                                           else
+                                             stop({Failure::CameraLost, {}});
+                                         });
   if (microphone_)
     microphoneListener_ = microphone_->addListener(
         [this](GstSample* s, unsigned long long t) { onAudio(s, t); },
@@ -224,6 +229,15 @@ void CameraRecording::stop(const Failure& failure) {
   {
     std::lock_guard lock(mutex_);
     if (!stopped_) endLocked(Now() - startNs_, failure);
+  }
+  unsubscribe();
+}
+
+void CameraRecording::stopAtLastPicture(const Failure& failure) {
+  {
+    std::lock_guard lock(mutex_);
+    // No slot after the last picture is filled: the file holds none of the time without frames.
+    if (!stopped_) endLocked(slots_.nextSlotNs(), failure);
   }
   unsubscribe();
 }

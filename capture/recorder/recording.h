@@ -64,6 +64,9 @@ class CameraRecording final : public RunningRecording {
 
   // Ends the recording now; the file is finalised in the background.
   void stop(const Failure& failure = {});
+  // Ends it after the last picture it took, however long ago (a camera that froze): the time
+  // since then holds no repeated picture.
+  void stopAtLastPicture(const Failure& failure);
   // Ends it at its time limit: the file lasts exactly as long as the limit, even when the GUI's
   // timer fired a little early or late.
   void stopAtLimit();

@@ -62,6 +62,8 @@ Config Read() {
     w.plugMs = Number(prefix + "PLUG_MS", 0);
     w.name = Text(prefix + "NAME", "Emulated Webcam " + std::to_string(i));
     w.port = size_t(i) < ports.size() && !ports[i].empty() ? ports[i] : std::to_string(i + 1);
+    w.freezeMs = Number(prefix + "FREEZE_MS", -1);
+    w.thawMs = Number(prefix + "THAW_MS", -1);
   }
   return config;
 }

@@ -21,6 +21,10 @@
 //                                            the reverse order of the nodes (1,2,3,4)
 //   EMULATED_WEBCAM<i>_NAME=<card>           the name (card) /dev/video<i> reports, e.g. the same
 //                                            for two webcams of one model (Emulated Webcam <i>)
+//   EMULATED_WEBCAM<i>_FREEZE_MS=<ms>        delivers no frame from this long after its first
+//                                            stream started: the descriptor stays open and
+//                                            answers, every stream (a reopened one too) waits
+//   EMULATED_WEBCAM<i>_THAW_MS=<ms>          frames come again this long after the freeze
 //   EMULATED_WEBCAMS_REPEAT=<n>              every webcam shows its first n frames over and over,
 //                                            each JPEG made once: a benchmark's webcams then cost
 //                                            the process as little as real ones (0: never repeat)
@@ -51,6 +55,8 @@ struct WebcamConfig {
   long plugMs = 0;
   std::string name;  // VIDIOC_QUERYCAP's card
   std::string port;  // the USB port path below the controller, "1" .. "4"
+  long freezeMs = -1;  // never
+  long thawMs = -1;    // never
 };
 
 struct Config {

@@ -56,6 +56,19 @@ Webcam& WebcamOf(int node) {
   return webcams[node];
 }
 
+// Between its freeze and its thaw the webcam delivers no frame, on whichever descriptor streams:
+// it hangs as a webcam whose firmware stalls, open and answering.
+bool Frozen(int node) {
+  const WebcamConfig& config = TheConfig().webcams[node];
+  if (config.freezeMs < 0) return false;
+  Webcam& w = WebcamOf(node);
+  std::lock_guard lock(w.mutex);
+  if (!w.firstStream) return false;
+  const auto frozen = *w.firstStream + Ms(config.freezeMs);
+  const auto now = Clock::now();
+  return now >= frozen && (config.thawMs < 0 || now < frozen + Ms(config.thawMs));
+}
+
 Clock::time_point FirstLook(int node) {
   Webcam& w = WebcamOf(node);
   std::lock_guard lock(w.mutex);
@@ -424,6 +437,10 @@ void OpenFile::produce() {
     if (!NodePresent(node_)) {
       vanish();
       break;
+    }
+    if (Frozen(node_)) {
+      next += period;
+      continue;
     }
     const uint32_t sequence = sequence_++;
     if (!queued_.empty()) {
