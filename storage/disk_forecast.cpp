@@ -83,7 +83,9 @@ std::string TimeLeftText(double seconds) {
   return "in " + Counted((long long)(seconds / 86400), "day");
 }
 
-std::string ShownFolder(const std::filesystem::path& folder, const std::filesystem::path& home) {
+std::string ShownFolder(const std::filesystem::path& named, const std::filesystem::path& home) {
+  // The recordings' base is named with its separator at the end ("/home/me/Vidmora/").
+  const std::filesystem::path folder = named.has_filename() || named == named.root_path() ? named : named.parent_path();
   // A home that is the root (HOME unset, a service's user) would make every path "~/...".
   if (home.empty() || home.relative_path().empty()) return LoggedPath(folder);
   const std::filesystem::path below = folder.lexically_relative(home);

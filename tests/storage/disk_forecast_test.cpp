@@ -71,6 +71,7 @@ TEST(DiskForecastText, SaysTheRateAndWhenTheDiskIsFullAndWarnsOnlyWithinADayWith
 TEST(DiskForecastText, ShowsTheHomeAsATilde) {
   EXPECT_EQ(ShownFolder("/home/me/Vidmora", "/home/me"), "~/Vidmora");
   EXPECT_EQ(ShownFolder("/home/me/Vidmora", "/home/me/"), "~/Vidmora");
+  EXPECT_EQ(ShownFolder("/home/me/Vidmora/", "/home/me"), "~/Vidmora") << "as the recordings' base is named";
   EXPECT_EQ(ShownFolder("/home/meg/Vidmora", "/home/me"), "/home/meg/Vidmora");
   EXPECT_EQ(ShownFolder("/mnt/big/Vidmora", "/home/me"), "/mnt/big/Vidmora");
   EXPECT_EQ(ShownFolder("/home/me", "/home/me"), "/home/me");
