@@ -10,6 +10,7 @@
 #include "capture/cameras/synthetic.h"
 #include "capture/finish_at_exit.h"
 #include "capture/loop_recording.h"
+#include "capture/time_stamp_setting.h"
 #include "os/desktop/hotkeys/desktop_hotkeys.h"
 #include "os/desktop/desktop_shell.h"
 #include "os/desktop/display_platform.h"
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
   RepairAfterCrash(NativePath(RecordingsBase), NativePath(PicturesBase), LogRepairEvent);
 
   CaptureEngine cameras(CaptureEngine::ThisMachine());
+  cameras.setTimeStamp(ReadTimeStampSetting(SettingsFile(ConfigFolder() / "vidmora.conf")));
   FinishRecordingsAtExit finishAtExit(cameras);
   QtForms forms({&MainWindowDescription(), &HelpWindowDescription()}, EventTable(), CameraDeviceFactory(cameras));
   DesktopShell shell;
