@@ -11,6 +11,7 @@ set(slow_cases
   "^EmulatedWebcamUnplugRotation\\.:23"
   "^EmulatedWebcamUnplug\\.:13"
   "^RecordingTest\\.PictureAndSoundReachTheFile:12"
+  "^TimeStampTest\\.EveryRecordedPictureShowsItsCaptureSecond:11"
   "^EmulatedWebcam(NoCamera|Busy|Bandwidth)\\.:10"
   "^EmulatedWebcamHeldLog\\.:20"
   "^SessionResume\\.:45")
