@@ -8,6 +8,7 @@
 
 #include "capture/gst/gst_log.h"
 #include "os/log/log_categories.h"
+#include "os/process/local_time.h"
 #include "storage/recording_name.h"
 
 namespace vidmora {
@@ -19,13 +20,6 @@ constexpr const char* kCaptureTimeCaps = "timestamp/x-vidmora-capture-wall-clock
 GstCaps* CaptureTimeCaps() {
   static GstCaps* caps = gst_caps_from_string(kCaptureTimeCaps);  // kept for the process
   return caps;
-}
-
-DateTime LocalTime(unsigned long long wallNs) {
-  const std::time_t seconds = std::time_t(wallNs / 1'000'000'000ull);
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
 }
 
 // The second the overlay shows, so that its text is set once a second rather than at every frame.
@@ -44,7 +38,8 @@ GstPadProbeReturn OnFrame(GstPad*, GstPadProbeInfo* info, gpointer data) {
   if (second != shown->second) {
     shown->second = second;
     // The overlay renders its text again before it draws this frame.
-    g_object_set(shown->overlay, "text", StampText(LocalTime(meta->timestamp)).c_str(), nullptr);
+    const std::string text = StampText(LocalTimeAt(std::time_t(second)));
+    g_object_set(shown->overlay, "text", text.c_str(), nullptr);
   }
   return GST_PAD_PROBE_OK;
 }
