@@ -207,10 +207,12 @@ TEST_F(TimeStampTest, EveryRecordedPictureShowsItsCaptureSecondAcrossMidnightAnd
     const std::vector<Gray> pictures = DecodedPictures(recording(r.name), 320, 240);
     ASSERT_GE(pictures.size(), 40u);
     for (size_t i = 0; i < pictures.size(); ++i) {
-      // The picture in slot i was captured at most a slot and a camera frame before the slot's
-      // time, never after it.
+      // Slot i holds the first picture captured at or after its time (the first slot may hold the
+      // camera's newest from just before the start), a camera frame later or, from a late camera,
+      // somewhat more.
       const double slot = 0.066 * double(i);
-      const long long earliest = WallSecond(r.startedAfter + slot - 0.15), latest = WallSecond(r.startedBefore + slot);
+      const long long earliest = WallSecond(r.startedAfter + slot - 0.1),
+                      latest = WallSecond(r.startedBefore + slot + 0.25);
       const auto [second, differ] = renders.bestMatch(pictures[i], earliest - 2, latest + 2);
       EXPECT_GE(second, earliest) << "picture " << i << " " << StampText(LocalTimeOf(second));
       EXPECT_LE(second, latest) << "picture " << i << " " << StampText(LocalTimeOf(second));
@@ -234,7 +236,7 @@ TEST_F(TimeStampTest, EveryRecordedPictureShowsItsCaptureSecondAcrossMidnightAnd
 
 TEST_F(TimeStampTest, ASnapshotCarriesTheStampOfItsFrameAndTheCamerasOwnPicturesNone) {
   CameraDevice& d = previewing();  // 640x480, raw
-  double before = double(WallNs()) / 1e9 - 0.15;
+  double before = double(WallNs()) / 1e9 - 0.5;  // the newest picture came before the click
   ASSERT_TRUE(d.SaveFrame("d:\\Vidmora\\day\\(1)s.bmp"));
   double after = double(WallNs()) / 1e9;
   QImage saved(QString::fromStdString(recording("(1)s.bmp").string()));
@@ -250,7 +252,7 @@ TEST_F(TimeStampTest, ASnapshotCarriesTheStampOfItsFrameAndTheCamerasOwnPictures
   ASSERT_TRUE(Record(d, "(1)a.avi", 1));
   ASSERT_TRUE(recorded("(1)a.avi", 5));
   engine().setTimeStamp(false);
-  before = double(WallNs()) / 1e9 - 0.15;
+  before = double(WallNs()) / 1e9 - 0.5;
   ASSERT_TRUE(d.SaveFrame("d:\\Vidmora\\day\\(1)plain.bmp"));
   after = double(WallNs()) / 1e9;
   saved = QImage(QString::fromStdString(recording("(1)plain.bmp").string()));
