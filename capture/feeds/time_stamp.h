@@ -1,7 +1,7 @@
 #pragma once
 // The local date and time of capture, burned into recorded pictures and snapshots: white on a
-// dark box in the bottom left corner, its size following the picture's width (about 5 % of the
-// picture at any size, legible at 320x240). The text changes exactly when the capture time
+// dark box in the bottom left corner, its size following the picture's width (about 5 % of a 4:3
+// picture, 7 % of a 16:9 one; legible at 320x240). The text changes exactly when the capture time
 // passes a second: every frame carries the wall-clock time it was captured at, and the overlay
 // reads it from the frame it draws on, however late the frame is encoded.
 #include <string>
