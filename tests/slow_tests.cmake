@@ -12,6 +12,7 @@ set(slow_cases
   "^EmulatedWebcamUnplug\\.:13"
   "^RecordingTest\\.PictureAndSoundReachTheFile:12"
   "^TimeStampTest\\.EveryRecordedPictureShowsItsCaptureSecond:11"
+  "^TimeStampProgramTest\\.:10"
   "^EmulatedWebcam(NoCamera|Busy|Bandwidth)\\.:10"
   "^EmulatedWebcamHeldLog\\.:20"
   "^SessionResume\\.:45")
