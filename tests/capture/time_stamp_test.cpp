@@ -249,7 +249,7 @@ TEST_F(TimeStampTest, ASnapshotCarriesTheStampOfItsFrameAndTheCamerasOwnPictures
 
   // A stamped recording draws on its own copies of the camera's pictures: what the preview and a
   // snapshot without the setting take from the camera stays as the camera sent it.
-  ASSERT_TRUE(Record(d, "(1)a.avi", 1));
+  ASSERT_TRUE(Record(d, "(1)a.avi"));
   ASSERT_TRUE(recorded("(1)a.avi", 5));
   engine().setTimeStamp(false);
   before = double(WallNs()) / 1e9 - 0.5;
@@ -257,6 +257,7 @@ TEST_F(TimeStampTest, ASnapshotCarriesTheStampOfItsFrameAndTheCamerasOwnPictures
   after = double(WallNs()) / 1e9;
   saved = QImage(QString::fromStdString(recording("(1)plain.bmp").string()));
   EXPECT_GT(renders.bestMatch(FromImage(saved), WallSecond(before) - 2, WallSecond(after) + 2).second, 0.1);
+  EXPECT_TRUE(d.AbortCapture());
   ASSERT_TRUE(WaitFor([&] { return finished(); }));
 }
 
