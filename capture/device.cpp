@@ -11,6 +11,7 @@
 #include "capture/engine.h"
 #include "capture/failures.h"
 #include "capture/feeds/feed.h"
+#include "capture/feeds/time_stamp.h"
 #include "capture/feeds/view.h"
 #include "capture/recorder/recording.h"
 #include "capture/resumed_file_name.h"
@@ -379,6 +380,7 @@ bool CameraDevice::startStreaming() {
   CameraRecording::Settings recording{NativePath(captureFile_), settings_.microSecPerFrame,
                                       limitMs < 0 ? -1 : limitMs * 1000000LL, compression_};
   recording.startNs = takeOverNs_;
+  recording.timeStamp = engine_.timeStamp();
   // Events name their recording, so a late event from an older file cannot end a newer capture.
   auto which = std::make_shared<CameraRecording*>(nullptr);
   CameraRecording::Events events;
@@ -544,8 +546,18 @@ void CameraDevice::forget(CameraRecording* recording) {
 bool CameraDevice::SaveFrame(const std::string& file) {
   settle();
   if (!view_) return fail({Failure::NoWindow});
-  Owned<GstSample> frame = feed_ ? feed_->latestSample() : nullptr;
+  unsigned long long capturedNs = GST_CLOCK_TIME_NONE;
+  Owned<GstSample> frame = feed_ ? feed_->latestSample(capturedNs) : nullptr;
   if (!frame) return failSnapshot({Failure::NoFrame});
+  if (engine_.timeStamp()) {
+    const unsigned long long wallNs =
+        capturedNs != GST_CLOCK_TIME_NONE ? WallClockOfCapture(capturedNs) : (unsigned long long)g_get_real_time() * 1000;
+    // A picture without its stamp is still the picture the user asked for: it is saved as it is.
+    if (Owned<GstSample> stamped = StampedFrame(frame.get(), wallNs))
+      frame = std::move(stamped);
+    else
+      qCWarning(lcCapture) << "slot" << slot_ << ": the snapshot is saved without its time stamp";
+  }
   if (!SaveFrameAsBitmap(frame.get(), NativePath(file))) return failSnapshot({Failure::CannotSave});
   qCInfo(lcCapture).noquote() << QStringLiteral("slot %1: snapshot written: %2")
                                      .arg(slot_)

@@ -11,6 +11,7 @@
 #include "capture/finish_at_exit.h"
 #include "capture/disk_forecast_log.h"
 #include "capture/loop_recording.h"
+#include "capture/time_stamp_setting.h"
 #include "os/desktop/hotkeys/desktop_hotkeys.h"
 #include "os/desktop/desktop_shell.h"
 #include "os/desktop/display_platform.h"
@@ -52,7 +53,10 @@ int main(int argc, char** argv) {
   // Files a crash left behind are put right before anything records into the same folders.
   RepairAfterCrash(NativePath(RecordingsBase), NativePath(PicturesBase), LogRepairEvent);
 
+  // The user's settings, read once: each setting beyond the defaults is asked for there.
+  const SettingsFile settings(ConfigFolder() / "vidmora.conf");
   CaptureEngine cameras(CaptureEngine::ThisMachine());
+  cameras.setTimeStamp(ReadTimeStampSetting(settings));
   FinishRecordingsAtExit finishAtExit(cameras);
   QtForms forms({&MainWindowDescription(), &HelpWindowDescription()}, EventTable(), CameraDeviceFactory(cameras));
   DesktopShell shell;
@@ -60,7 +64,6 @@ int main(int argc, char** argv) {
   SystemClock clock;
   DesktopHotkeys hotkeys{SendLabelFeedback};
   System system{forms, shell, files, clock, hotkeys.service, forms};
-  const SettingsFile settings(ConfigFolder() / "vidmora.conf");
   // Deletes old recordings only when the user's settings file asks for it.
   const RetentionSettings retention = ReadRetentionSettings(settings);
   LoopRecording loop(cameras, clock, NativePath(RecordingsBase), retention);

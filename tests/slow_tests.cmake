@@ -15,6 +15,8 @@ set(slow_cases
   "^EmulatedWebcamFreezePreview\\.:12"
   "^FrozenCamera\\.:30"
   "^RecordingTest\\.PictureAndSoundReachTheFile:12"
+  "^TimeStampTest\\.EveryRecordedPictureShowsItsCaptureSecond:11"
+  "^TimeStampProgramTest\\.:10"
   "^EmulatedWebcam(NoCamera|Busy|Bandwidth)\\.:10"
   "^EmulatedWebcamHeldLog\\.:20"
   "^SessionResume\\.:45")

@@ -377,6 +377,7 @@ void LiveFeed::onFrame(GstAppSink* sink) {
   }
   std::lock_guard lock(mutex_);
   latest_ = std::move(sample);
+  latestCapturedNs_ = captured;
   if (captured != GST_CLOCK_TIME_NONE)
     for (auto& [id, l] : listeners_) l.onFrame(latest_.get(), captured);
   sampleArrived_.notify_all();
@@ -450,6 +451,12 @@ bool LiveFeed::hasListeners() const {
 
 Owned<GstSample> LiveFeed::latestSample() const {
   std::lock_guard lock(mutex_);
+  return (latest_ && !lost_) ? Ref(latest_.get()) : nullptr;
+}
+
+Owned<GstSample> LiveFeed::latestSample(unsigned long long& capturedNs) const {
+  std::lock_guard lock(mutex_);
+  capturedNs = latestCapturedNs_;
   return (latest_ && !lost_) ? Ref(latest_.get()) : nullptr;
 }
 

@@ -75,6 +75,8 @@ class LiveFeed {
   void unwatchReturn(int id);
 
   Owned<GstSample> latestSample() const;  // null before the first frame
+  // The same, with the monotonic clock time it was captured at (GST_CLOCK_TIME_NONE when unknown).
+  Owned<GstSample> latestSample(unsigned long long& capturedNs) const;
   // Waits, at most `ms`, for the source's first sample; false (and logged) when none came.
   bool waitForFirstSample(int ms) const;
   // The newest preview picture, if it is newer than `serial` (which it then updates).
@@ -154,6 +156,7 @@ class LiveFeed {
   std::map<int, Listener> listeners_;
   int nextListener_ = 1;
   Owned<GstSample> latest_;
+  unsigned long long latestCapturedNs_ = GST_CLOCK_TIME_NONE;
   bool opening_ = false;                  // open() runs
   std::vector<std::string> openReports_;  // what the bus said before the first frame
   std::string openError_;                 // the first error's own text among them

@@ -12,6 +12,7 @@
 #include <numeric>
 
 #include "capture/feeds/feed.h"
+#include "capture/feeds/time_stamp.h"
 #include "capture/gst/gst_init.h"
 #include "capture/gst/gst_log.h"
 #include "capture/recorder/encoder_times.h"
@@ -108,8 +109,8 @@ CameraRecording::CameraRecording(Settings settings, std::shared_ptr<LiveFeed> ca
       reserve_(settings_.limitNs) {}
 
 bool CameraRecording::build(Failure& failure) {
-  const std::string description =
-      RecordingPipeline(settings_.compression, camera_->mode().cameraFormat(), microphone_ != nullptr, fd_.get());
+  const std::string description = RecordingPipeline(settings_.compression, camera_->mode().cameraFormat(),
+                                                    microphone_ != nullptr, fd_.get(), settings_.timeStamp);
   ErrorOut error;
   Owned<GstElement> pipeline(gst_parse_launch(description.c_str(), error.out()));
   if (error) {
@@ -118,6 +119,10 @@ bool CameraRecording::build(Failure& failure) {
     return false;
   }
   pipeline_ = std::move(pipeline);
+  if (settings_.timeStamp && !StampCaptureTimes(pipeline_.get())) {
+    failure = {Failure::RecorderError, "no time stamp"};
+    return false;
+  }
   gst_pipeline_use_clock(GST_PIPELINE(pipeline_.get()), Own(gst_system_clock_obtain()).get());
   video_ = Own(gst_bin_get_by_name(GST_BIN(pipeline_.get()), "video"));
   audio_ = Own(gst_bin_get_by_name(GST_BIN(pipeline_.get()), "audio"));
@@ -265,12 +270,12 @@ void CameraRecording::stopAtLimit() {
 void CameraRecording::onVideo(GstSample* sample, unsigned long long capturedNs) {
   std::lock_guard lock(mutex_);
   if (stopped_ || capturedNs < startNs_) return;  // a frame from before the start is not held
-  adoptVideo(sample);
+  adoptVideo(sample, capturedNs);
   push(slots_.picture((long long)(capturedNs - startNs_)));
   if (slots_.limitReached()) endLocked(settings_.limitNs, {});
 }
 
-void CameraRecording::adoptVideo(GstSample* sample) {
+void CameraRecording::adoptVideo(GstSample* sample, unsigned long long capturedNs) {
   if (!videoCaps_) {
     Owned<GstCaps> caps(gst_caps_copy(gst_sample_get_caps(sample)));
     long long g = std::gcd(1000000ll, settings_.framePeriodUs);
@@ -280,6 +285,9 @@ void CameraRecording::adoptVideo(GstSample* sample) {
     videoCaps_ = true;
   }
   last_ = Ref(gst_sample_get_buffer(sample));
+  // Taken now, while the frame is fresh: a frame repeated in later slots keeps its own time.
+  if (settings_.timeStamp)
+    lastWallNs_ = WallClockOfCapture(capturedNs != GST_CLOCK_TIME_NONE ? capturedNs : Now());
 }
 
 bool CameraRecording::adoptAudioCaps(GstSample* sample) {
@@ -299,11 +307,12 @@ bool CameraRecording::adoptAudioCaps(GstSample* sample) {
 void CameraRecording::primeFromNewestSamples() {
   // Called before the listeners are added: the feeds call them under their own lock, so their
   // newest samples are fetched here rather than while this recording's lock is held.
-  Owned<GstSample> picture = camera_->latestSample();
+  unsigned long long capturedNs = GST_CLOCK_TIME_NONE;
+  Owned<GstSample> picture = camera_->latestSample(capturedNs);
   Owned<GstSample> sound = microphone_ ? microphone_->latestSample() : nullptr;
   std::lock_guard lock(mutex_);
   if (picture) {
-    adoptVideo(picture.get());
+    adoptVideo(picture.get(), capturedNs);
     slots_.hold();
   }
   if (sound && audio_) adoptAudioCaps(sound.get());
@@ -315,6 +324,7 @@ void CameraRecording::push(const std::vector<FrameSlotClock::Slot>& due) {
     GST_BUFFER_PTS(copy) = slot.ptsNs;
     GST_BUFFER_DTS(copy) = GST_CLOCK_TIME_NONE;
     GST_BUFFER_DURATION(copy) = slot.durationNs;
+    if (settings_.timeStamp) MarkCaptureTime(copy, lastWallNs_);
     gst_app_src_push_buffer(GST_APP_SRC(video_.get()), copy);
     if (slot.repeat) ++repeated_;
   }

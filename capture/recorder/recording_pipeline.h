@@ -7,6 +7,9 @@ namespace vidmora {
 
 // The pipeline of one AVI recording, as gst_parse_launch takes it: app sources "video" and, with
 // `sound`, "audio", the compressor for frames the camera `sent`, the AVI muxer with OpenDML and a sink "sink" writing into `fd`.
-std::string RecordingPipeline(const Compression& compression, CameraFormat sent, bool sound, int fd);
+// With `timeStamp` every picture gets its capture time burned in (overlay "stamp") before it is
+// compressed: Motion JPEG frames are then decoded and compressed again, whatever the compressor.
+std::string RecordingPipeline(const Compression& compression, CameraFormat sent, bool sound, int fd,
+                              bool timeStamp = false);
 
 }  // namespace vidmora
