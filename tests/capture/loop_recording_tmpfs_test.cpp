@@ -184,7 +184,9 @@ class LoopRecordingOnASmallDisk : public ::testing::Test {
         if (m.category == "vidmora.capture" && text.contains("recording started")) ++figures.segmentsStarted;
         if (auto match = finished.match(text); m.category == "vidmora.capture" && match.hasMatch())
           figures.writtenBytes += match.captured(1).toULongLong();
-        if (m.category == "vidmora.retention" && text.contains("cameras write"))
+        // The line counts the cameras recording as a segment starts: on this disk some slots may
+        // be waiting for room then, so it can be any number of them.
+        if (m.category == "vidmora.retention" && (text.contains("cameras write") || text.contains("camera writes")))
           (m.type == QtWarningMsg ? figures.forecastWarnings : figures.forecastLines).push_back(m.text);
         if (auto match = deleted.match(text); m.category == "vidmora.retention" && match.hasMatch()) {
           ++figures.deleted;
@@ -286,7 +288,7 @@ TEST_F(LoopRecordingOnASmallDisk, WithoutLoopRecordingTheForecastWarnsThatTheDis
   const RunFigures run = record([](const RunFigures& f) { return !f.forecastWarnings.empty(); }, 30000);
   ASSERT_EQ(run.forecastWarnings.size(), 1u);
   static const QRegularExpression warning(
-      "^the disk fills within a day: [2-4] cameras write [0-9.]+ [KMG]B/h; the disk of ~/Vidmora is full "
+      "^the disk fills within a day: ([2-4] cameras write|1 camera writes) [0-9.]+ [KMG]B/h; the disk of ~/Vidmora is full "
       "(in [0-9]+ minutes?|within a minute); loop recording is off$");
   EXPECT_TRUE(warning.match(QString::fromStdString(run.forecastWarnings[0])).hasMatch()) << run.forecastWarnings[0];
   EXPECT_TRUE(run.forecastLines.empty()) << "the warning is the hour's line: " << run.forecastLines[0];
@@ -300,7 +302,7 @@ TEST_F(LoopRecordingOnASmallDisk, WithKeepFreeTheForecastSaysWhenLoopRecordingMa
   EXPECT_TRUE(run.forecastWarnings.empty()) << run.forecastWarnings[0];
   ASSERT_EQ(run.forecastLines.size(), 1u);
   static const QRegularExpression line(
-      "^[2-4] cameras write [0-9.]+ [KMG]B/h; (the disk of ~/Vidmora is down to the 10 MB loop recording keeps free "
+      "^([2-4] cameras write|1 camera writes) [0-9.]+ [KMG]B/h; (the disk of ~/Vidmora is down to the 10 MB loop recording keeps free "
       "(in [0-9]+ minutes?|within a minute), then the oldest recordings make room|loop recording deletes the oldest "
       "recordings to keep 10 MB free on the disk of ~/Vidmora)$");
   EXPECT_TRUE(line.match(QString::fromStdString(run.forecastLines[0])).hasMatch()) << run.forecastLines[0];
