@@ -10,7 +10,9 @@ set(slow_cases
   "^RecordingRotationInStepTest\\.APlainFileInTheWay:14"
   "^EmulatedWebcamUnplugRotation\\.:23"
   "^EmulatedWebcamUnplug\\.:13"
-  "^RecordingTest\\.PictureAndSoundReachTheFile:12"
+  "^RecordingTest\\.PictureAndSoundReachTheFile:17"
+  "^RecordingTest\\.H264WithMp3Sound:10"
+  "^CrashRepairTest\\.AnH264Recording:12"
   "^EmulatedWebcam(NoCamera|Busy|Bandwidth)\\.:10"
   "^EmulatedWebcamHeldLog\\.:20"
   "^SessionResume\\.:45")

@@ -6,7 +6,9 @@
 namespace vidmora {
 
 // The pipeline of one AVI recording, as gst_parse_launch takes it: app sources "video" and, with
-// `sound`, "audio", the compressor for frames the camera `sent`, the AVI muxer with OpenDML and a sink "sink" writing into `fd`.
-std::string RecordingPipeline(const Compression& compression, CameraFormat sent, bool sound, int fd);
+// `sound`, "audio", the compressors for frames the camera `sent` every `framePeriodUs` and for the
+// sound, the AVI muxer with OpenDML and a sink "sink" writing into `fd`.
+std::string RecordingPipeline(const Compression& compression, CameraFormat sent, long long framePeriodUs, bool sound,
+                              int fd);
 
 }  // namespace vidmora
