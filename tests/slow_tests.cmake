@@ -13,6 +13,7 @@ set(slow_cases
   "^RecordingTest\\.PictureAndSoundReachTheFile:17"
   "^RecordingTest\\.H264WithMp3Sound:10"
   "^CrashRepairTest\\.AnH264Recording:12"
+  "^CrashRecovery\\.AnH264Recording:17"
   "^EmulatedWebcam(NoCamera|Busy|Bandwidth)\\.:10"
   "^EmulatedWebcamHeldLog\\.:20"
   "^SessionResume\\.:45")
