@@ -97,9 +97,11 @@ std::string Compression::chain(CameraFormat sent, long long framePeriodUs) const
 
 std::string Compression::soundChain() const {
   if (sound == Pcm) return "";
-  // The bit rate is the one lame holds constant; 64 kbit/s until the channels are known.
-  return "lamemp3enc name=soundEncoder target=bitrate cbr=true bitrate=" + std::to_string(soundKbps(1)) +
-         " ! mpegaudioparse";
+  // The bit rate is the one lame holds constant; 64 kbit/s until the channels are known. MP3 holds
+  // up to 48 kHz: a microphone above that is resampled (and one with more than two channels mixed
+  // down by the converter before this), where PCM would have taken it as it is.
+  return "audioresample ! lamemp3enc name=soundEncoder target=bitrate cbr=true bitrate=" +
+         std::to_string(soundKbps(1)) + " ! mpegaudioparse";
 }
 
 }  // namespace vidmora

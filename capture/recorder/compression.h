@@ -33,7 +33,8 @@ struct Compression {
   // The elements from S16LE sound to what the AVI stores; empty for PCM. The MP3 encoder is named
   // "soundEncoder": its bit rate is set once the number of channels is known.
   std::string soundChain() const;
-  int soundKbps(int channels) const { return soundKbpsPerChannel * channels; }
+  // MP3 holds one or two channels.
+  int soundKbps(int channels) const { return soundKbpsPerChannel * (channels > 1 ? 2 : 1); }
 };
 
 }  // namespace vidmora

@@ -113,8 +113,8 @@ TEST(RecordingPipeline, CarriesTheChainForWhatTheCameraSends) {
   EXPECT_NE(raw.find("format=S16LE ! queue"), std::string::npos) << "PCM goes to the muxer as it is: " << raw;
   compression.sound = Compression::Mp3;
   const std::string mp3 = RecordingPipeline(compression, CameraFormat::Raw, 66666, true, 7);
-  EXPECT_NE(mp3.find("format=S16LE ! lamemp3enc name=soundEncoder target=bitrate cbr=true bitrate=64 ! "
-                     "mpegaudioparse ! queue"),
+  EXPECT_NE(mp3.find("format=S16LE ! audioresample ! lamemp3enc name=soundEncoder target=bitrate cbr=true "
+                     "bitrate=64 ! mpegaudioparse ! queue"),
             std::string::npos)
       << mp3;
 }
