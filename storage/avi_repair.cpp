@@ -353,10 +353,13 @@ u32 VideoFlags(Reader& reader, const Stream& s, const ChunkSeen& chunk) {
   return kTwoCc | (key ? kKeyFrame : 0);
 }
 
+// Compressed sound that counts a tick per chunk (MP3), not its bytes.
+bool FramedSound(const Stream& s) { return !s.video && s.compressed && s.sampleSize == 0; }
+
 // A stream's length in its own ticks, for what it holds: one per chunk, or for PCM sound one per
 // block of samples.
 u64 Ticks(const Stream& s, u64 chunks, u64 bytes) {
-  if (s.video || s.sampleSize == 0 || !s.blockAlign) return chunks;
+  if (s.video || FramedSound(s) || !s.blockAlign) return chunks;
   return bytes / s.blockAlign;
 }
 
@@ -659,8 +662,8 @@ AviRepairResult RepairAvi(const std::filesystem::path& path) {
       length = videoFrames;
     } else {
       result.soundBytes += s.bytes;
-      if (s.sampleSize == 0)
-        length = s.chunks;  // compressed sound, one frame to a chunk: MP3
+      if (FramedSound(s))
+        length = s.chunks;
       else if (s.avgBytesPerSec && s.scale)
         length = s.bytes * s.rate / (u64(s.scale) * s.avgBytesPerSec);
       else if (s.blockAlign)
