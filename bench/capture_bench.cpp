@@ -4,11 +4,13 @@
 // runs, then, after the stop, one line per camera: time to its first preview, frame slots written,
 // slots that repeated a late frame, previews shown.
 // Usage: capture_bench "MODE" "COMPRESSOR"|none CAMERAS OUTDIR [PREVIEW_MS]
+// VIDMORA_BENCH_SOUND="MP3" and VIDMORA_BENCH_BITRATE=KBPS choose them in the compression dialog too.
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -51,6 +53,8 @@ int main(int argc, char** argv) {
   const int cameras = std::atoi(argv[3]);
   const std::string outdir = argv[4];
   const int previewMs = argc > 5 ? std::atoi(argv[5]) : 60;  // the program's own preview rate
+  const char* sound = std::getenv("VIDMORA_BENCH_SOUND");
+  const char* bitrate = std::getenv("VIDMORA_BENCH_BITRATE");
   // VIDMORA_BENCH_CAMERAS=emulated: the machine's cameras only (the emulated webcams, preloaded).
   const char* kind = std::getenv("VIDMORA_BENCH_CAMERAS");
   if (!kind || std::string(kind) != "emulated") setenv("VIDMORA_TEST_CAMERAS", "4", 0);
@@ -71,6 +75,8 @@ int main(int argc, char** argv) {
     answered = d;
     if (auto* m = d->findChild<QComboBox*>("mode")) m->setCurrentText(mode);
     if (auto* c = d->findChild<QComboBox*>("compressor"); c && record) c->setCurrentText(compressor);
+    if (auto* s = d->findChild<QComboBox*>("sound"); s && sound) s->setCurrentText(sound);
+    if (auto* b = d->findChild<QSpinBox*>("bitrate"); b && bitrate) b->setValue(std::atoi(bitrate));
     d->accept();
   });
   answer.start(5);

@@ -119,23 +119,37 @@ bool RunCompressionDialog(QWidget* parent, Compression& chosen) {
   QFormLayout* form = nullptr;
   QPointer<QDialog> dialog = NewDialog(parent, "cameraCompressionDialog", QString::fromUtf8("视频压缩"), form);
   QComboBox* list = Combo(dialog, "compressor");
-  for (auto kind : {Compression::Uncompressed, Compression::MotionJpeg, Compression::Mpeg4})
+  for (auto kind : {Compression::Uncompressed, Compression::MotionJpeg, Compression::Mpeg4, Compression::H264})
     list->addItem(QString::fromUtf8(Compression::Name(kind)), int(kind));
   list->setCurrentIndex(list->findData(int(chosen.kind)));
   QSpinBox* quality = Spin(dialog, "quality", 1, 100, chosen.jpegQuality);
   QSpinBox* bitrate = Spin(dialog, "bitrate", 100, 20000, chosen.bitrateKbps);
   bitrate->setSuffix(" kbit/s");
   QSpinBox* keyInterval = Spin(dialog, "keyInterval", 1, 600, chosen.keyFrameInterval);
+  QComboBox* sound = Combo(dialog, "sound");
+  for (auto kept : {Compression::Pcm, Compression::Mp3})
+    sound->addItem(QString::fromUtf8(Compression::Name(kept)), int(kept));
+  sound->setCurrentIndex(sound->findData(int(chosen.sound)));
+  // The bit rates MP3 holds for one channel and, doubled, for two.
+  QComboBox* soundBitrate = Combo(dialog, "soundBitrate");
+  for (int kbps : {32, 48, 64, 96, 128, 160}) soundBitrate->addItem(QString::number(kbps) + " kbit/s", kbps);
+  if (soundBitrate->findData(chosen.soundKbpsPerChannel) < 0)
+    soundBitrate->addItem(QString::number(chosen.soundKbpsPerChannel) + " kbit/s", chosen.soundKbpsPerChannel);
+  soundBitrate->setCurrentIndex(soundBitrate->findData(chosen.soundKbpsPerChannel));
   form->addRow(QString::fromUtf8("压缩程序"), list);
   form->addRow(QString::fromUtf8("JPEG 质量"), quality);
   form->addRow(QString::fromUtf8("数据速率"), bitrate);
   form->addRow(QString::fromUtf8("关键帧间隔"), keyInterval);
+  form->addRow(QString::fromUtf8("声音格式"), sound);
+  form->addRow(QString::fromUtf8("声音数据速率（每声道）"), soundBitrate);
   bool accepted = Exec(dialog);
   if (accepted) {
     chosen.kind = Compression::Kind(list->currentData().toInt());
     chosen.jpegQuality = quality->value();
     chosen.bitrateKbps = bitrate->value();
     chosen.keyFrameInterval = keyInterval->value();
+    chosen.sound = Compression::Sound(sound->currentData().toInt());
+    chosen.soundKbpsPerChannel = soundBitrate->currentData().toInt();
   }
   delete dialog;
   return accepted;

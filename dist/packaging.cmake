@@ -18,8 +18,11 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
   # appsrc/appsink, videoconvert/videoscale/videorate, audioconvert/audiorate, test sources
   "gstreamer1.0-plugins-base"
-  # v4l2 cameras, PulseAudio microphones, jpegenc/jpegdec, avimux, videobalance
+  # v4l2 cameras, PulseAudio microphones, jpegenc/jpegdec, avimux, videobalance, lamemp3enc and
+  # mpegaudioparse for MP3 sound
   "gstreamer1.0-plugins-good"
+  # x264enc, the H.264 encoder
+  "gstreamer1.0-plugins-ugly"
   # avenc_mpeg4, the recordings' picture encoder
   "gstreamer1.0-libav"
   # textoverlay (pango) of the time stamp; clockoverlay/timeoverlay on the synthetic cameras

@@ -61,11 +61,20 @@ class File {
 struct Stream {
   bool video = false;
   bool mpeg4 = false;   // key frames must be told from the picture's VOP type
+  bool h264 = false;    // byte-stream H.264: key frames must be told from the NAL unit types
   // Raw pictures and PCM sound may well end in zeros; a compressed chunk ending in the zeros a
   // power cut left is torn.
   bool compressed = false;
   u64 strhData = 0;     // file offset of the stream header's fields
+  u32 strhSize = 0;
   u32 scale = 0, rate = 0, avgBytesPerSec = 0, blockAlign = 0;
+  u32 sampleSize = 0;  // 0: each chunk is one tick of the stream (a picture, an MP3 frame)
+  // MPEG sound (MP3) whose header is still the muxer's provisional one, which counts bytes: the
+  // muxer sets it to count frames only when it finishes the file, and so does the repair.
+  bool provisionalMpegSound = false;
+  u64 strfData = 0;          // file offset of the sound format's fields
+  u32 samplesPerSecond = 0;  // the sound format's
+  u64 firstChunkAt = 0;      // the stream's first chunk in the file, 0: none
   u64 bytes = 0, chunks = 0;
   u32 largestChunk = 0;
   // OpenDML: the room the muxer keeps in the stream's header for its super-index (0: none), the
@@ -106,20 +115,31 @@ std::optional<Header> ReadHeader(const File& file, std::string& problem) {
       if (Is(&h[p], "strh") && size >= 40) {
         s.video = Is(&h[p + 8], "vids");
         s.strhData = p + 8;
+        s.strhSize = size;
         s.scale = Le32(&h[p + 8 + 20]);
         s.rate = Le32(&h[p + 8 + 24]);
+        s.sampleSize = size >= 48 ? Le32(&h[p + 8 + 44]) : 1;  // short: taken for samples
       } else if ((Is(&h[p], "JUNK") || Is(&h[p], "indx")) && size == 24 + 16 * kSuperIndexEntries) {
         s.superIndexAt = p;
       } else if (Is(&h[p], "strf") && s.video && size >= 20) {
         const unsigned char* fcc = &h[p + 8 + 16];
         s.mpeg4 = Is(fcc, "DIVX") || Is(fcc, "XVID") || Is(fcc, "FMP4") || Is(fcc, "DX50");
+        s.h264 = Is(fcc, "H264") || Is(fcc, "h264") || Is(fcc, "X264") || Is(fcc, "x264");
         s.compressed = Le32(fcc) != 0;
         for (const char* raw : {"YUY2", "UYVY", "YVYU", "I420", "IYUV", "YV12", "NV12", "Y800", "RGB ", "DIB "})
           if (Is(fcc, raw)) s.compressed = false;
       } else if (Is(&h[p], "strf") && size >= 14) {
+        const u32 format = u32(h[p + 8]) | u32(h[p + 9]) << 8;
+        s.strfData = p + 8;
+        s.samplesPerSecond = Le32(&h[p + 8 + 4]);
         s.avgBytesPerSec = Le32(&h[p + 8 + 8]);
         s.blockAlign = u32(h[p + 8 + 12]) | u32(h[p + 8 + 13]) << 8;
-        s.compressed = (u32(h[p + 8]) | u32(h[p + 9]) << 8) != 1;  // 1: PCM
+        s.compressed = format != 1;  // 1: PCM
+        // 0x50: MPEG layers 1 and 2, 0x55: MPEG layer 3 (MP3)
+        if ((format == 0x50 || format == 0x55) && s.strhSize >= 48 && (s.sampleSize != 0 || s.rate == 0)) {
+          s.provisionalMpegSound = true;
+          s.sampleSize = 0;
+        }
       }
     }
     std::snprintf(reinterpret_cast<char*>(s.tag), sizeof s.tag, "%02zu", header.streams.size());
@@ -293,7 +313,7 @@ auto Compressed(const Header& header) {
   return [&header](size_t n) { return header.streams[n].compressed; };
 }
 
-bool KeyFrame(Reader& reader, u64 data, u32 size) {
+bool Mpeg4KeyFrame(Reader& reader, u64 data, u32 size) {
   // An MPEG-4 chunk may open with the stream's own headers; its VOP's first two bits say I, P or B.
   const size_t n = std::min<size_t>(size, 256);
   const unsigned char* b = reader.get(data, n);
@@ -303,8 +323,44 @@ bool KeyFrame(Reader& reader, u64 data, u32 size) {
   return false;
 }
 
+// The parameter sets and messages before a picture's first slice stay far below this; x264's own
+// message, the longest, is under a kilobyte.
+constexpr u32 kH264SliceSearch = 64 * 1024;
+
+bool H264KeyFrame(Reader& reader, u64 data, u32 size) {
+  // A byte-stream picture: NAL units after 00 00 01 start codes, its parameter sets and messages
+  // first. The first slice says what the picture is: an IDR slice (type 5) starts a key frame.
+  // Read in overlapping pieces, so that a start code across two pieces is still seen.
+  constexpr size_t kPiece = 256, kOverlap = 3;
+  const u64 end = data + std::min(size, kH264SliceSearch);
+  for (u64 at = data; at + kOverlap < end; at += kPiece - kOverlap) {
+    const size_t n = size_t(std::min<u64>(kPiece, end - at));
+    const unsigned char* b = reader.get(at, n);
+    if (!b) return false;
+    for (size_t i = 0; i + 3 < n; ++i) {
+      if (b[i] != 0 || b[i + 1] != 0 || b[i + 2] != 1) continue;
+      const unsigned type = b[i + 3] & 0x1F;
+      if (type >= 1 && type <= 5) return type == 5;
+    }
+  }
+  return false;
+}
+
 u32 VideoFlags(Reader& reader, const Stream& s, const ChunkSeen& chunk) {
-  return kTwoCc | ((!s.mpeg4 || KeyFrame(reader, chunk.at + 8, chunk.size)) ? kKeyFrame : 0);
+  bool key = true;
+  if (s.mpeg4) key = Mpeg4KeyFrame(reader, chunk.at + 8, chunk.size);
+  if (s.h264) key = H264KeyFrame(reader, chunk.at + 8, chunk.size);
+  return kTwoCc | (key ? kKeyFrame : 0);
+}
+
+// Compressed sound that counts a tick per chunk (MP3), not its bytes.
+bool FramedSound(const Stream& s) { return !s.video && s.compressed && s.sampleSize == 0; }
+
+// A stream's length in its own ticks, for what it holds: one per chunk, or for PCM sound one per
+// block of samples.
+u64 Ticks(const Stream& s, u64 chunks, u64 bytes) {
+  if (s.video || FramedSound(s) || !s.blockAlign) return chunks;
+  return bytes / s.blockAlign;
 }
 
 // The first walk over a RIFF: what each stream holds, the standard indexes the muxer wrote. Nothing
@@ -318,13 +374,13 @@ Walk TallyChunks(const File& file, u64 from, u64 zeroTail, Header& header, u64& 
       const size_t n = size_t((c.id[2] - '0') * 10 + (c.id[3] - '0'));
       if (n < header.streams.size()) {
         Stream& s = header.streams[n];
-        const u64 duration = s.video || !s.blockAlign ? s.riffChunks : s.riffBytes / s.blockAlign;
-        s.standardIndexes.push_back({c.at, u32(8 + c.size), u32(duration)});
+        s.standardIndexes.push_back({c.at, u32(8 + c.size), u32(Ticks(s, s.riffChunks, s.riffBytes))});
       }
       return;
     }
     if (c.stream < 0) return;
     Stream& s = header.streams[size_t(c.stream)];
+    if (!s.firstChunkAt && c.size >= 4) s.firstChunkAt = c.at;
     if (s.video) ++videoFrames;
     s.bytes += c.size;
     ++s.chunks;
@@ -395,8 +451,7 @@ bool AppendStandardIndexes(File& file, Header& header, u64 riff, u64 from, u64& 
     if (!out.flush() || !file.writeLe32(end + 4, u32(24 + 8 * written)) || !file.writeLe32(end + 12, u32(written)))
       return false;
     const u64 size = sizeof c + 8 * written;
-    const u64 duration = s.video || !s.blockAlign ? s.riffChunks : s.riffBytes / s.blockAlign;
-    s.standardIndexes.push_back({end, u32(size), u32(duration)});
+    s.standardIndexes.push_back({end, u32(size), u32(Ticks(s, s.riffChunks, s.riffBytes))});
     end += size;
   }
   return true;
@@ -424,6 +479,30 @@ bool WriteSuperIndexes(File& file, const Header& header) {
     if (!file.write(s.superIndexAt, indx.data(), indx.size())) return false;
   }
   return true;
+}
+
+// The samples in each frame of an MPEG sound stream, from the header of its first frame.
+u32 MpegSamplesPerFrame(const File& file, const Stream& s) {
+  unsigned char b[4];
+  if (!s.firstChunkAt || !file.read(s.firstChunkAt + 8, b, 4) || b[0] != 0xFF || (b[1] & 0xE0) != 0xE0)
+    return 1152;  // MPEG-1 layer 3, what the recorder writes
+  const unsigned version = (b[1] >> 3) & 3, layer = (b[1] >> 1) & 3;  // version 3: MPEG-1; layer 1: III
+  if (layer == 3) return 384;                   // layer I
+  if (layer == 1 && version != 3) return 576;   // layer III of MPEG-2 and 2.5
+  return 1152;
+}
+
+// Gives an MPEG sound stream the header the muxer gives it when it finishes a file: a tick per
+// frame, the frame's samples at the format's rate, the bytes it averages a second.
+bool FinishMpegSoundHeader(File& file, const Stream& s) {
+  const u32 samples = MpegSamplesPerFrame(file, s);
+  const u32 rate = s.samplesPerSecond;
+  const u64 seconds100 = rate ? s.chunks * samples * 100 / rate : 0;
+  const u32 bytesPerSecond = seconds100 ? u32(s.bytes * 100 / seconds100) : 0;
+  const unsigned char blockAlign[2] = {static_cast<unsigned char>(samples), static_cast<unsigned char>(samples >> 8)};
+  return file.writeLe32(s.strhData + 20, samples) && file.writeLe32(s.strhData + 24, rate) &&
+         file.writeLe32(s.strhData + 44, 0) && file.writeLe32(s.strfData + 8, bytesPerSecond) &&
+         file.write(s.strfData + 12, blockAlign, 2);
 }
 
 // Where the zeros that run to the end of the file begin; the file's size when it ends otherwise.
@@ -581,14 +660,17 @@ AviRepairResult RepairAvi(const std::filesystem::path& path) {
     u64 length = s.chunks;
     if (s.video) {
       length = videoFrames;
-    } else if (s.avgBytesPerSec && s.scale) {
-      length = s.bytes * s.rate / (u64(s.scale) * s.avgBytesPerSec);
+    } else {
       result.soundBytes += s.bytes;
-    } else if (s.blockAlign) {
-      length = s.bytes / s.blockAlign;
-      result.soundBytes += s.bytes;
+      if (FramedSound(s))
+        length = s.chunks;
+      else if (s.avgBytesPerSec && s.scale)
+        length = s.bytes * s.rate / (u64(s.scale) * s.avgBytesPerSec);
+      else if (s.blockAlign)
+        length = s.bytes / s.blockAlign;
     }
     ok = ok && file.writeLe32(s.strhData + 32, u32(length)) && file.writeLe32(s.strhData + 36, s.largestChunk);
+    if (s.provisionalMpegSound) ok = ok && FinishMpegSoundHeader(file, s);
   }
   if (ok && file.read(header->avihData + 12, flags, 4)) {
     // Either idx1 was rebuilt here or, in an OpenDML file, the muxer finished it.

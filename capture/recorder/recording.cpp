@@ -109,8 +109,9 @@ CameraRecording::CameraRecording(Settings settings, std::shared_ptr<LiveFeed> ca
       reserve_(settings_.limitNs) {}
 
 bool CameraRecording::build(Failure& failure) {
-  const std::string description = RecordingPipeline(settings_.compression, camera_->mode().cameraFormat(),
-                                                    microphone_ != nullptr, fd_.get(), settings_.timeStamp);
+  const std::string description =
+      RecordingPipeline(settings_.compression, camera_->mode().cameraFormat(), settings_.framePeriodUs,
+                        microphone_ != nullptr, fd_.get(), settings_.timeStamp);
   ErrorOut error;
   Owned<GstElement> pipeline(gst_parse_launch(description.c_str(), error.out()));
   if (error) {
@@ -299,6 +300,9 @@ bool CameraRecording::adoptAudioCaps(GstSample* sample) {
   }
   audioBytesPerFrame_ = GST_AUDIO_INFO_BPF(&info);
   audioRate_ = GST_AUDIO_INFO_RATE(&info);
+  // Before the first sound reaches it, the MP3 encoder takes the bit rate for this many channels.
+  if (Owned<GstElement> encoder = Own(gst_bin_get_by_name(GST_BIN(pipeline_.get()), "soundEncoder")))
+    g_object_set(encoder.get(), "bitrate", settings_.compression.soundKbps(GST_AUDIO_INFO_CHANNELS(&info)), nullptr);
   gst_app_src_set_caps(GST_APP_SRC(audio_.get()), gst_sample_get_caps(sample));
   audioCaps_ = true;
   return true;

@@ -24,10 +24,11 @@ int FirstJpegQuantiser(const fs::path& file) {
   return at == std::string::npos || at + 5 >= bytes.size() ? -1 : static_cast<unsigned char>(bytes[at + 5]);
 }
 
-void ChooseCompressor(CameraDevice& d, const char* compressor) {
-  DialogAnswers answers([compressor](QDialog& dialog) {
+void ChooseCompressor(CameraDevice& d, const char* compressor, const char* sound = "PCM (uncompressed)") {
+  DialogAnswers answers([compressor, sound](QDialog& dialog) {
     dialog.findChild<QComboBox*>("compressor")->setCurrentText(compressor);
     dialog.findChild<QSpinBox*>("quality")->setValue(5);  // far below the camera's own JPEG quality
+    dialog.findChild<QComboBox*>("sound")->setCurrentText(sound);
     dialog.accept();
   });
   d.ShowCompressionDialog();
@@ -261,6 +262,57 @@ TEST_F(RecordingTest, FourCamerasRecordAtOnceWithEachCompressor) {
   EXPECT_GT(FirstJpegQuantiser(recording("(3)a.avi")), 100);
 }
 
+// H.264 with MP3 sound, as players expect them in an AVI: every frame, the sound as long as the
+// pictures to within a frame, and a key frame at least every two seconds even when the dialog asks
+// for fewer, so that players seek.
+TEST_F(RecordingTest, H264WithMp3SoundHoldsEveryFrameItsSoundAndAKeyFrameEveryTwoSeconds) {
+  CameraDevice& d = previewing();
+  DialogAnswers answers([](QDialog& dialog) {
+    dialog.findChild<QComboBox*>("compressor")->setCurrentText("H.264");
+    dialog.findChild<QSpinBox*>("bitrate")->setValue(600);
+    dialog.findChild<QSpinBox*>("keyInterval")->setValue(300);  // 20 s at 15 frames a second
+    dialog.findChild<QComboBox*>("sound")->setCurrentText("MP3");
+    dialog.findChild<QComboBox*>("soundBitrate")->setCurrentText("64 kbit/s");
+    dialog.accept();
+  });
+  ASSERT_TRUE(d.ShowCompressionDialog());
+  EXPECT_EQ(d.choices().compression, "h264 bitrate=600 keyint=300 quality=85 sound=mp3 soundrate=64");
+  ASSERT_TRUE(Record(d, "(1)h264.avi", 5));
+  ASSERT_TRUE(WaitFor([&] { return finished(); }, 15000));
+  const fs::path file = recording("(1)h264.avi");
+
+  const Probe p = ProbeFile(file);
+  ASSERT_TRUE(p.readable);
+  EXPECT_EQ(p.videoCodec, "h264");
+  EXPECT_EQ(p.audioCodec, "mp3");
+  EXPECT_EQ(Ffprobe("-select_streams a:0 -show_entries stream=codec_tag,sample_rate,bit_rate -of csv=p=0", file),
+            "0x0055,44100,64000");
+  // 5000 ms at 66 ms a frame: frames at 0, 66, ..., 4950 ms, every one decoded.
+  EXPECT_NEAR(p.videoFrames, 76, 1);
+  EXPECT_EQ(p.videoFrames, p.videoPackets);
+  const double pictureSeconds = p.videoFrames * 0.066;
+  EXPECT_NEAR(SoundSeconds(file), pictureSeconds, 0.066) << "sound and pictures end together";
+
+  // Pictures in file order, one every 66 ms.
+  std::istringstream frames(Ffprobe("-select_streams v:0 -show_entries frame=key_frame,pict_type -of csv=p=0", file));
+  std::vector<double> keys;
+  long pictures = 0;
+  for (std::string line; std::getline(frames, line);) {
+    if (line.empty()) continue;  // what x264 says of itself in the first picture: a line of its own
+    int key = 0;
+    char type = '?';
+    ASSERT_EQ(std::sscanf(line.c_str(), "%d,%c", &key, &type), 2) << line;
+    EXPECT_NE(type, 'B') << "no B-frames: the file's order is the order of decoding";
+    if (key) keys.push_back(pictures * 0.066);
+    ++pictures;
+  }
+  EXPECT_EQ(pictures, p.videoFrames);
+  ASSERT_GE(keys.size(), 3u);
+  EXPECT_EQ(keys.front(), 0.0);
+  for (size_t i = 1; i < keys.size(); ++i) EXPECT_LE(keys[i] - keys[i - 1], 2.0) << "key frames at " << keys[i - 1];
+  EXPECT_LE(pictureSeconds - keys.back(), 2.0);
+}
+
 TEST_F(RecordingTest, AStartAfterTheTimeLimitEndsTheFinishingCaptureAtItsLimitInsteadOfBeingRefused) {
   // 1200 s scaled down 600 times: a 2-second segment.
   qputenv("VIDMORA_TIME_SCALE", "600");
@@ -334,11 +386,12 @@ TEST_F(RecordingTest, PictureAndSoundReachTheFileInterleavedWhileItIsRecorded) {
   // and a run may end inside one more microphone buffer.
   constexpr unsigned long long kSoundBytesPerSecond = 44100 * 2;
   constexpr unsigned long long kLongestSoundRun = kSoundBytesPerSecond * 6 / 10;
-  for (const char* compressor : {"Xvid MPEG-4 Codec", "Motion JPEG", "Full Frames (uncompressed)"}) {
+  for (const char* compressor : {"Xvid MPEG-4 Codec", "Motion JPEG", "Full Frames (uncompressed)", "H.264"}) {
     SCOPED_TRACE(compressor);
     CameraDevice& d = previewing();
     ChooseMode(d, "320x240 YUY2 30 fps");
-    ChooseCompressor(d, compressor);
+    // MP3 frames are smaller than PCM's buffers: the bound on sound without pictures holds all the more.
+    ChooseCompressor(d, compressor, std::string(compressor) == "H.264" ? "MP3" : "PCM (uncompressed)");
     const std::string name = std::string("(1)") + compressor + ".avi";
     ASSERT_TRUE(Record(d, name));
     ASSERT_TRUE(recorded(name, 45));

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 
 #include "storage/avi_repair.h"
 #include "capture/repair_log.h"
@@ -78,25 +79,60 @@ void WriteFile(const fs::path& file, const std::string& bytes) {
   std::ofstream(file, std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size()));
 }
 
-// Three short recordings, one per compressor, each on its own synthetic camera.
+// Short recordings, one per compressor, each on its own synthetic camera.
 struct Recorded {
   const char* compressor;
+  const char* sound;
   fs::path file;
 };
 
-void ChooseCompressor(CameraDevice& d, const char* compressor) {
-  DialogAnswers answers([compressor](QDialog& dialog) {
+void ChooseCompressor(CameraDevice& d, const char* compressor, const char* sound = "PCM (uncompressed)") {
+  DialogAnswers answers([compressor, sound](QDialog& dialog) {
     dialog.findChild<QComboBox*>("compressor")->setCurrentText(compressor);
+    dialog.findChild<QComboBox*>("sound")->setCurrentText(sound);
     dialog.accept();
   });
   d.ShowCompressionDialog();
 }
 
+// The key-frame flag of every picture in a file's idx1, in order.
+std::vector<bool> PictureKeyFlags(const std::string& b) {
+  std::vector<bool> keys;
+  const Layout l = LayoutOf(b);
+  for (size_t e = l.idx1 + 8; e + 16 <= l.idx1 + 8 + Le32(b, l.idx1 + 4); e += 16)
+    if (b.compare(e + 2, 2, "wb") != 0) keys.push_back(Le32(b, e + 4) & 0x10);
+  return keys;
+}
+
+// Which pictures the decoder finds to be key frames, in file order.
+std::vector<bool> DecodedKeyFrames(const fs::path& file) {
+  std::vector<bool> keys;
+  std::istringstream lines(Ffprobe("-select_streams v:0 -show_entries frame=key_frame -of csv=p=0", file));
+  for (std::string line; std::getline(lines, line);)
+    if (!line.empty()) keys.push_back(line[0] == '1');  // an empty line: side data of the one before
+  return keys;
+}
+
+// What ffmpeg says when it decodes one picture from 5 s into the file on: nothing when it seeks.
+std::string SeekErrors(const fs::path& file) {
+  std::string out;
+  const std::string command = "ffmpeg -nostdin -v error -ss 5 -i '" + file.string() + "' -frames:v 1 -f null - 2>&1";
+  if (FILE* p = ::popen(command.c_str(), "r")) {
+    char buffer[256];
+    while (size_t n = std::fread(buffer, 1, sizeof buffer, p)) out.append(buffer, n);
+    if (::pclose(p) != 0) out += "(ffmpeg failed)";
+  }
+  return out;
+}
+
 TEST_F(CrashRepairTest, FilesCutAtAnyOffsetAreRepairedToTheFramesOnDisk) {
-  std::vector<Recorded> recorded = {{"Full Frames (uncompressed)", {}}, {"Motion JPEG", {}}, {"Xvid MPEG-4 Codec", {}}};
+  std::vector<Recorded> recorded = {{"Full Frames (uncompressed)", "PCM (uncompressed)", {}},
+                                    {"Motion JPEG", "PCM (uncompressed)", {}},
+                                    {"Xvid MPEG-4 Codec", "PCM (uncompressed)", {}},
+                                    {"H.264", "MP3", {}}};
   for (size_t i = 0; i < recorded.size(); ++i) {
     CameraDevice& d = previewing();
-    ChooseCompressor(d, recorded[i].compressor);
+    ChooseCompressor(d, recorded[i].compressor, recorded[i].sound);
     const std::string name = "(" + std::to_string(i + 1) + ")whole.avi";
     ASSERT_TRUE(Record(d, name, 2));
     recorded[i].file = recording(name);
@@ -165,11 +201,46 @@ TEST_F(CrashRepairTest, FilesCutAtAnyOffsetAreRepairedToTheFramesOnDisk) {
         EXPECT_TRUE(probe.readable);
         EXPECT_EQ(probe.videoPackets, onDisk);
         EXPECT_FALSE(probe.audioCodec.empty());
+        // The pictures kept are key frames exactly where the muxer said so.
+        std::vector<bool> keys = PictureKeyFlags(whole);
+        keys.resize(size_t(onDisk));
+        EXPECT_EQ(PictureKeyFlags(ReadFile(copy)), keys);
       }
       std::printf("  %-28s %-30s at %8zu: %3ld frames on disk, %3ld decoded, %6llu bytes cut\n", r.compressor,
                   cut.where, at, onDisk, decoded, (unsigned long long)result.cutBytes);
     }
   }
+}
+
+// What a crash leaves of an H.264 recording with MP3 sound, the bytes on disk while it is written,
+// is repaired to a file that keeps its sound and seeks: the index marks the key frames.
+TEST_F(CrashRepairTest, AnH264RecordingWithMp3SoundCutWhileWrittenKeepsItsSoundAndSeeks) {
+  CameraDevice& d = previewing();
+  ChooseCompressor(d, "H.264", "MP3");
+  ASSERT_TRUE(Record(d, "h264.avi"));
+  ASSERT_TRUE(recorded("h264.avi", 110));  // over 7 s
+  const std::string onDisk = ReadFile(recording("h264.avi"));
+  d.AbortCapture();
+  ASSERT_TRUE(WaitFor([&] { return finished(); }));
+  ASSERT_EQ(onDisk.find("idx1"), std::string::npos) << "no index yet while it is written";
+
+  const fs::path cut = home() / "cut h264.avi";
+  WriteFile(cut, onDisk);
+  const AviRepairResult result = RepairAvi(cut);
+  ASSERT_TRUE(result.repaired) << result.problem;
+  const Probe probe = ProbeFile(cut);
+  EXPECT_EQ(probe.videoCodec, "h264");
+  EXPECT_EQ(probe.audioCodec, "mp3");
+  EXPECT_EQ(probe.videoFrames, long(result.videoFrames));
+  EXPECT_GT(result.soundBytes, 0u);
+  // avimux writes sound up to half a second ahead of the pictures.
+  const double pictures = probe.videoFrames * 0.066;
+  EXPECT_GE(pictures, 6.0);
+  EXPECT_NEAR(SoundSeconds(cut), pictures, 0.6);
+  const std::vector<bool> keys = PictureKeyFlags(ReadFile(cut));
+  EXPECT_EQ(keys, DecodedKeyFrames(cut)) << "the index marks the key frames the pictures are";
+  EXPECT_GE(std::count(keys.begin(), keys.end(), true), 3) << "a key frame at least every two seconds";
+  EXPECT_EQ(SeekErrors(cut), "");
 }
 
 TEST_F(CrashRepairTest, ARecordingIsMarkedUntilItsFileIsComplete) {

@@ -264,14 +264,15 @@ TEST_F(TimeStampTest, ASnapshotCarriesTheStampOfItsFrameAndTheCamerasOwnPictures
 // Without the setting the recording pipeline is what it always was: no overlay, Motion JPEG
 // frames passed through untouched.
 TEST(TimeStampPipeline, OnlyTheSettingPutsTheOverlayIntoTheRecording) {
-  for (Compression::Kind kind : {Compression::Uncompressed, Compression::MotionJpeg, Compression::Mpeg4})
+  for (Compression::Kind kind :
+       {Compression::Uncompressed, Compression::MotionJpeg, Compression::Mpeg4, Compression::H264})
     for (CameraFormat sent : {CameraFormat::Raw, CameraFormat::Jpeg}) {
       Compression compression;
       compression.kind = kind;
-      const std::string plain = RecordingPipeline(compression, sent, true, 7);
-      const std::string stamped = RecordingPipeline(compression, sent, true, 7, true);
+      const std::string plain = RecordingPipeline(compression, sent, 66666, true, 7);
+      const std::string stamped = RecordingPipeline(compression, sent, 66666, true, 7, true);
       SCOPED_TRACE(stamped);
-      EXPECT_EQ(plain, RecordingPipeline(compression, sent, true, 7, false));
+      EXPECT_EQ(plain, RecordingPipeline(compression, sent, 66666, true, 7, false));
       EXPECT_EQ(plain.find("textoverlay"), std::string::npos);
       EXPECT_NE(stamped.find("textoverlay name=stamp"), std::string::npos);
       // Once stamped, a Motion JPEG frame is a new picture: decoded once, compressed again.

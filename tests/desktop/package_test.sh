@@ -30,7 +30,8 @@ fi
 # Libraries from the link, the rest named by us.
 depends=$(dpkg-deb -f "$deb" Depends)
 for package in libqt6widgets6 libgstreamer1.0-0 libgstreamer-plugins-base1.0-0 libjpeg62-turbo libx11-6 \
-               gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav gstreamer1.0-x \
+               gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-ugly gstreamer1.0-libav \
+               gstreamer1.0-x \
                fonts-wqy-microhei xdg-utils; do
   grep -Eq "(^|, )$package( |,|$)" <<< "$depends" || { echo "Depends lacks $package: $depends"; exit 1; }
 done

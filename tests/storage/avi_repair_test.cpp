@@ -618,5 +618,104 @@ TEST_F(AviRepair, ADamagedStretchInTheMiddleCostsOnlyTheChunksItHit) {
   }
 }
 
+// The flags of each entry of a whole file's idx1, by chunk id, in order.
+std::vector<std::pair<std::string, std::uint32_t>> Idx1Entries(const std::string& recording) {
+  std::vector<std::pair<std::string, std::uint32_t>> entries;
+  const size_t idx1 = recording.find("idx1", recording.find("movi"));
+  if (idx1 == std::string::npos) return entries;
+  for (size_t e = idx1 + 8; e + 16 <= idx1 + 8 + ReadLe32(recording, idx1 + 4); e += 16)
+    entries.emplace_back(recording.substr(e, 4), ReadLe32(recording, e + 4));
+  return entries;
+}
+
+// Where the fields of stream `n`'s header and of its format start.
+size_t StreamHeader(const std::string& recording, int n) {
+  size_t strh = recording.find("strh");
+  for (int i = 0; i < n; ++i) strh = recording.find("strh", strh + 4);
+  return strh + 8;
+}
+size_t StreamFormat(const std::string& recording, int n) {
+  return recording.find("strf", StreamHeader(recording, n)) + 8;
+}
+
+// An H.264 recording with MP3 sound cut before its index: the rebuilt index marks the pictures
+// that start with an IDR slice as key frames, exactly those the muxer marked, so players seek;
+// the sound's header, which counts bytes until the muxer finishes the file, counts MP3 frames of
+// 1152 samples, one to a chunk, as the muxer's finished header does.
+TEST_F(AviRepair, AnH264RecordingWithMp3SoundKeepsItsKeyFramesAndItsSound) {
+  const fs::path corpus = fs::path(VIDMORA_STORAGE_CORPUS) / "h264-mp3.avi";
+  if (!fs::exists(corpus)) GTEST_SKIP() << "no corpus at " << corpus;
+  const std::string recording = Read(corpus);
+  const auto muxed = Idx1Entries(recording);
+  const size_t keys = size_t(std::count_if(muxed.begin(), muxed.end(), [](const auto& e) {
+    return e.first == "00db" && (e.second & 0x10);
+  }));
+  ASSERT_GE(keys, 2u) << "a corpus with key frames after the first";
+  const size_t sound =
+      size_t(std::count_if(muxed.begin(), muxed.end(), [](const auto& e) { return e.first == "01wb"; }));
+
+  // As the muxer leaves it while it writes: no index, sizes and counts zero, the sound counted in
+  // bytes at no rate.
+  std::string cut = recording.substr(0, recording.find("idx1", recording.find("movi")));
+  for (size_t at : {size_t(4), recording.find("movi") - 4}) cut.replace(at, 4, Le32(0));
+  for (size_t strh = cut.find("strh"); strh < cut.find("movi"); strh = cut.find("strh", strh + 4))
+    cut.replace(strh + 8 + 32, 4, Le32(0));
+  const size_t strh = StreamHeader(recording, 1), strf = StreamFormat(recording, 1);
+  ASSERT_EQ(ReadLe32(recording, strf) & 0xFFFF, 0x55u) << "MP3";
+  cut.replace(strh + 20, 8, Le32(1) + Le32(0));  // scale, rate
+  cut.replace(strh + 44, 4, Le32(1));            // sample size
+  cut.replace(strf + 8, 6, Le32(0) + Le16(1));   // bytes a second, block
+
+  const fs::path file = dir_ / "h264 cut.avi";
+  Write(file, cut);
+  const AviRepairResult r = RepairAvi(file);
+  ASSERT_TRUE(r.repaired) << r.problem;
+  const std::string repaired = Read(file);
+  EXPECT_EQ(Idx1Entries(repaired), muxed);
+  EXPECT_EQ(ReadLe32(repaired, strh + 32), sound);
+  EXPECT_EQ(repaired.substr(strh + 20, 8), recording.substr(strh + 20, 8)) << "1152 samples at 44100 a second";
+  EXPECT_EQ(ReadLe32(repaired, strh + 44), 0u);
+  EXPECT_EQ(repaired.substr(strf + 12, 2), recording.substr(strf + 12, 2));
+  EXPECT_NEAR(double(ReadLe32(repaired, strf + 8)), 8000.0, 80.0) << "64 kbit/s";
+  std::uint64_t soundBytes = 0;
+  for (const ChunkAt& c : MoviChunks(recording)) soundBytes += c.id == "01wb" ? c.size : 0;
+  EXPECT_EQ(r.soundBytes, soundBytes);
+}
+
+// A picture is told a key frame by its first slice, wherever that starts: after a long message,
+// across the places where the repair's reads meet, or not at all.
+TEST_F(AviRepair, AnH264PictureIsAKeyFrameWhenItsFirstSliceIsAnIdrSlice) {
+  const std::string recording = Read(fs::path(VIDMORA_STORAGE_CORPUS) / "h264-mp3.avi");
+  if (recording.empty()) GTEST_SKIP() << "no corpus";
+  const std::string header = recording.substr(0, recording.find("movi") + 4);
+  const std::string start = std::string("\0\0\1", 3);
+  const auto nal = [&](int type, size_t bytes) { return start + char(0x60 | type) + std::string(bytes, '\x55'); };
+  const struct {
+    const char* name;
+    std::string picture;
+    bool key;
+  } pictures[] = {
+      {"parameter sets, then an IDR slice", nal(9, 2) + nal(7, 10) + nal(8, 4) + nal(5, 100), true},
+      {"a P slice", nal(9, 2) + nal(1, 100), false},
+      {"a P slice, then an IDR slice of no use", nal(1, 100) + nal(5, 100), false},
+      {"a message of 2 KB before the IDR slice", nal(7, 10) + nal(6, 2000) + nal(5, 100), true},
+      // The repair reads a picture 256 bytes at a time: start codes that straddle the first 256.
+      {"a start code at 255", nal(6, 251) + nal(5, 100), true},
+      {"a start code at 253", nal(6, 249) + nal(5, 100), true},
+      {"no slice at all", nal(7, 10) + nal(8, 4), false},
+      {"a four-byte start code", std::string(1, '\0') + nal(5, 100), true},
+  };
+  std::string movi;
+  for (const auto& p : pictures) movi += Chunk("00db", p.picture);
+  const fs::path file = dir_ / "pictures.avi";
+  Write(file, header + movi);
+  const AviRepairResult r = RepairAvi(file);
+  ASSERT_TRUE(r.repaired) << r.problem;
+  const auto entries = Idx1Entries(Read(file));
+  ASSERT_EQ(entries.size(), std::size(pictures));
+  for (size_t i = 0; i < entries.size(); ++i)
+    EXPECT_EQ((entries[i].second & 0x10) != 0, pictures[i].key) << pictures[i].name;
+}
+
 }  // namespace
 }  // namespace vidmora
