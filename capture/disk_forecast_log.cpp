@@ -6,6 +6,7 @@
 #include "capture/engine.h"
 #include "os/log/log_categories.h"
 #include "os/process/time_scale.h"
+#include "storage/recording_name.h"
 
 namespace vidmora {
 namespace {
@@ -41,7 +42,21 @@ DiskForecastLog::DiskForecastLog(CaptureEngine& engine, std::filesystem::path re
 
 DiskForecastLog::~DiskForecastLog() { engine_.recordings().whenOneStarts(this, nullptr); }
 
-void DiskForecastLog::sample() { forecast_.measured(clock_.elapsed(), engine_.recordings().bytesWritten()); }
+void DiskForecastLog::sample() {
+  camerasRecording();
+  forecast_.measured(clock_.elapsed(), engine_.recordings().bytesWritten());
+}
+
+int DiskForecastLog::camerasRecording() {
+  const qint64 now = clock_.elapsed();
+  for (const RecordingStatus& r : engine_.recordings().status())
+    if (const auto name = ParseSlotFileName(r.file.filename().string(), RecordingExtension)) slotSeen_[name->slot] = now;
+  // Two samples back: a slot that stopped since then no longer counts.
+  const qint64 recent = 2 * everyMinute_.interval();
+  int cameras = 0;
+  for (const auto& [slot, seen] : slotSeen_) cameras += now - seen <= recent;
+  return cameras;
+}
 
 void DiskForecastLog::segmentStarted() {
   const unsigned long long written = engine_.recordings().bytesWritten();
@@ -54,8 +69,7 @@ void DiskForecastLog::segmentStarted() {
     return;
   }
   if (std::exchange(spaceFailedSaid_, false)) qCInfo(lcRetention) << "the free space of the recordings' disk is known again";
-  int cameras = 0;
-  for (const RecordingStatus& r : engine_.recordings().status()) cameras += r.takingFrames;
+  const int cameras = camerasRecording();
   const auto line = forecast_.segmentStarted(clock_.elapsed(), written, {cameras, space.freeBytes, shown_, loop_});
   if (!line) return;
   if (line->warning)

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "os/files/recordings_folder.h"
@@ -25,6 +26,9 @@ class DiskForecastLog {
  private:
   void sample();
   void segmentStarted();
+  // The cameras whose recordings wrote lately: at a rotation a slot may be between its old file
+  // and its new one, so a look at the files running at that moment can miss it.
+  int camerasRecording();
 
   CaptureEngine& engine_;
   const RecordingsFolder folder_;
@@ -34,6 +38,7 @@ class DiskForecastLog {
   QElapsedTimer clock_;
   QTimer everyMinute_;
   bool spaceFailedSaid_ = false;
+  std::map<int, qint64> slotSeen_;  // slot number: when a recording of it last ran (clock_)
 };
 
 }  // namespace vidmora

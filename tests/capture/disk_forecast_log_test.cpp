@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "capture/disk_forecast_log.h"
+#include "system/camera_slots.h"
 #include "tests/support/dialog_answers.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/synthetic_engine.h"
@@ -38,21 +39,27 @@ class DiskForecastLogTest : public ::testing::Test {
   }
 
   DialogAnswers answers{[](QDialog& dialog) { dialog.accept(); }};
-  SyntheticEngine synthetic{1};  // outlives the program
+  SyntheticEngine synthetic{2};  // outlives the program
   std::unique_ptr<TestSystem> app;
 };
 
 // The first segment has nothing measured behind it and says nothing; the next one, twelve seconds
-// of recording later, says the rate and the days left just as it starts, once.
+// of recording later, says the rate and the days left just as it starts, once. Two cameras record:
+// at a rotation one slot's old file may be finishing and its new one not yet taking frames, and
+// the line still counts both cameras.
 TEST_F(DiskForecastLogTest, TheSecondSegmentStartSaysHowFastTheRecordingFillsTheDisk) {
   DiskForecastLog forecast(synthetic.engine, fs::path(app->home()) / "Vidmora", {});
   LogCapture log;
-  app->click("录像按钮");
+  app->click("摄像头数");
+  for (int slot = 1; slot <= 2; ++slot) {
+    app->click(Slot(slot).radioButton);
+    app->click("录像按钮1");
+  }
   static const QRegularExpression line(
-      "^(the disk fills within a day: )?1 camera writes [0-9.]+ [KMG]B/h; the disk of ~/Vidmora is full "
+      "^(the disk fills within a day: )?2 cameras write [0-9.]+ [KMG]B/h; the disk of ~/Vidmora is full "
       "(in [0-9]+ (days|hours|minutes?)|within a minute); loop recording is off$");
   const auto isForecast = [](const LoggedMessage& m) {
-    return m.category == "vidmora.retention" && QString::fromStdString(m.text).contains("camera writes");
+    return m.category == "vidmora.retention" && QString::fromStdString(m.text).contains(" write");
   };
   const auto isStart = [](const LoggedMessage& m) {
     return m.category == "vidmora.capture" && QString::fromStdString(m.text).contains("recording started");
@@ -83,7 +90,7 @@ TEST_F(DiskForecastLogTest, TheSecondSegmentStartSaysHowFastTheRecordingFillsThe
   }
   ASSERT_EQ(said.size(), 1u) << said.back();
   EXPECT_TRUE(line.match(QString::fromStdString(said[0])).hasMatch()) << said[0];
-  EXPECT_EQ(startsBefore, 1) << "said at the second segment's start";
+  EXPECT_EQ(startsBefore, 2) << "said at a second segment's start, after both cameras' first";
 }
 
 }  // namespace
