@@ -11,6 +11,7 @@
 #include "capture/engine.h"
 #include "capture/failures.h"
 #include "capture/feeds/feed.h"
+#include "capture/feeds/time_stamp.h"
 #include "capture/feeds/view.h"
 #include "capture/recorder/recording.h"
 #include "capture/resumed_file_name.h"
@@ -250,6 +251,7 @@ bool CameraDevice::bind(const std::string& cameraId) {
                                   chosen != modes_.end() ? chosen->second : camera->defaultMode, true);
   if (chosen != modes_.end()) feed_->setMode(chosen->second);
   feed_->setFallbacks(camera->modes);
+  feed_->watchForFreezes(camera->canFreeze);
   ++feed_->viewers;
   if (view_) view_->display(feed_);
   if (waitingForCamera_) waitForCamera();  // the waiting capture goes on with this camera
@@ -357,7 +359,7 @@ bool CameraDevice::startStreaming() {
   if (capture_ && capture_->reachedLimit()) endCaptureAtLimit();
   // Refused, not shown: the running capture goes on untouched.
   if (capture_) return fail({Failure::CaptureRunning});
-  if (!feed_ || feed_->lost()) return fail({Failure::NoCamera}, true);
+  if (!feed_ || feed_->lost()) return fail({feed_ && feed_->frozen() ? Failure::CameraFrozen : Failure::NoCamera}, true);
   if (captureFile_.empty()) return fail({Failure::CannotCreate}, true);
   if (settings_.microSecPerFrame <= 0) return fail({Failure::RecorderError, "frame period"}, true);
   if (settings_.confirmFirst && !takeOverNs_) {  // a file that follows a full one goes on unasked
@@ -378,6 +380,7 @@ bool CameraDevice::startStreaming() {
   CameraRecording::Settings recording{NativePath(captureFile_), settings_.microSecPerFrame,
                                       limitMs < 0 ? -1 : limitMs * 1000000LL, compression_};
   recording.startNs = takeOverNs_;
+  recording.timeStamp = engine_.timeStamp();
   // Events name their recording, so a late event from an older file cannot end a newer capture.
   auto which = std::make_shared<CameraRecording*>(nullptr);
   CameraRecording::Events events;
@@ -437,9 +440,9 @@ void CameraDevice::retire(CameraRecording* recording, const Failure& failure) {
   if (running) endCapture();
   if (failure) fail(failure, true);
   if (!running || !failure) return;
-  // A lost camera's segment waits for it; the handlers hear of any other failure (disk full, an
-  // encoder's or the file's error) and decide on a retry.
-  if (failure.kind == Failure::CameraLost) {
+  // A lost or frozen camera's segment waits for it; the handlers hear of any other failure (disk
+  // full, an encoder's or the file's error) and decide on a retry.
+  if (failure.kind == Failure::CameraLost || failure.kind == Failure::CameraFrozen) {
     waitForCamera();
     reportSoon(Event::CameraLost);
   } else {
@@ -543,8 +546,18 @@ void CameraDevice::forget(CameraRecording* recording) {
 bool CameraDevice::SaveFrame(const std::string& file) {
   settle();
   if (!view_) return fail({Failure::NoWindow});
-  Owned<GstSample> frame = feed_ ? feed_->latestSample() : nullptr;
+  unsigned long long capturedNs = GST_CLOCK_TIME_NONE;
+  Owned<GstSample> frame = feed_ ? feed_->latestSample(capturedNs) : nullptr;
   if (!frame) return failSnapshot({Failure::NoFrame});
+  if (engine_.timeStamp()) {
+    const unsigned long long wallNs =
+        capturedNs != GST_CLOCK_TIME_NONE ? WallClockOfCapture(capturedNs) : (unsigned long long)g_get_real_time() * 1000;
+    // A picture without its stamp is still the picture the user asked for: it is saved as it is.
+    if (Owned<GstSample> stamped = StampedFrame(frame.get(), wallNs))
+      frame = std::move(stamped);
+    else
+      qCWarning(lcCapture) << "slot" << slot_ << ": the snapshot is saved without its time stamp";
+  }
   if (!SaveFrameAsBitmap(frame.get(), NativePath(file))) return failSnapshot({Failure::CannotSave});
   qCInfo(lcCapture).noquote() << QStringLiteral("slot %1: snapshot written: %2")
                                      .arg(slot_)

@@ -47,6 +47,11 @@ class CaptureEngine {
     return cameras_;
   }
   FeedRegistry& feeds() { return feeds_; }
+  // Whether recorded pictures and snapshots carry the date and time they were captured at
+  // ([recordings] timestamp=on). GUI thread.
+  void setTimeStamp(bool on) { timeStamp_ = on; }
+  bool timeStamp() const { return timeStamp_; }
+
   RunningRecordings& recordings() { return recordings_; }
   const RunningRecordings& recordings() const { return recordings_; }
 
@@ -54,6 +59,7 @@ class CaptureEngine {
   CameraCatalog cameras_;
   FeedRegistry feeds_;
   RunningRecordings recordings_;
+  bool timeStamp_ = false;
 
   mutable std::mutex mutex_;  // guards ready_
   mutable std::condition_variable becameReady_;

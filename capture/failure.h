@@ -14,6 +14,7 @@ struct Failure {
     CannotCreate,
     DiskFull,
     CameraLost,
+    CameraFrozen,  // open, but no frame came for a while
     RecorderError,  // GStreamer's own text in `detail`
     CaptureRunning,
     Cancelled,

@@ -12,6 +12,7 @@ inline constexpr const char* kFailureFileExists = "录像文件已存在";
 inline constexpr const char* kFailureCannotCreate = "无法创建录像文件";
 inline constexpr const char* kFailureDiskFull = "磁盘已满，录像已停止";
 inline constexpr const char* kFailureCameraLost = "摄像头已断开，录像已停止";
+inline constexpr const char* kFailureCameraFrozen = "摄像头没有画面，录像已停止";
 inline constexpr const char* kFailureRecorder = "录像出错：";
 inline constexpr const char* kFailureCaptureRunning = "录像正在进行";
 inline constexpr const char* kFailureCancelled = "录像已取消";
@@ -21,6 +22,8 @@ inline constexpr const char* kFailureNoDialog = "驱动没有此对话框";
 inline constexpr const char* kFailureBadSource = "驱动编号无效";
 inline constexpr const char* kCameraGone = "摄像头已断开";
 inline constexpr const char* kCameraHeld = "摄像头被其他程序占用";
+// In red over the last picture while a camera delivers no frames and is reopened.
+inline constexpr const char* kCameraFrozen = "摄像头画面停止，正在重新打开";
 // Shown, followed by the mode, while a camera runs in a smaller mode than chosen for want of USB
 // bandwidth.
 inline constexpr const char* kSmallerModeNotice = "USB带宽不足，改用 ";
@@ -35,6 +38,7 @@ inline std::string FailureText(const Failure& failure) {
     case Failure::CannotCreate: return kFailureCannotCreate;
     case Failure::DiskFull: return kFailureDiskFull;
     case Failure::CameraLost: return kFailureCameraLost;
+    case Failure::CameraFrozen: return kFailureCameraFrozen;
     case Failure::RecorderError: return kFailureRecorder + failure.detail;
     case Failure::CaptureRunning: return kFailureCaptureRunning;
     case Failure::Cancelled: return kFailureCancelled;

@@ -11,10 +11,12 @@
 namespace vidmora {
 
 class CaptureEngine;
+class SettingsFile;
 
-// The [recordings] keep_free and keep_days of the INI file `file`. A missing file or key leaves
+// The [recordings] keep_free and keep_days of the settings file. A missing file or key leaves
 // that setting off; a value that does not read is said in the log (and so on standard error) and
 // also left off, so that a typing error never deletes more than asked.
+RetentionSettings ReadRetentionSettings(const SettingsFile& file);
 RetentionSettings ReadRetentionSettings(const std::filesystem::path& file);
 
 class LoopRecording {

@@ -25,8 +25,9 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS
   "gstreamer1.0-plugins-ugly"
   # avenc_mpeg4, the recordings' picture encoder
   "gstreamer1.0-libav"
-  # clockoverlay/timeoverlay (pango) on the synthetic cameras
+  # textoverlay (pango) of the time stamp; clockoverlay/timeoverlay on the synthetic cameras
   "gstreamer1.0-x"
+  # the Chinese captions, and the time stamp's font
   "fonts-wqy-microhei"
   "xdg-utils")
 string(REPLACE ";" ", " CPACK_DEBIAN_PACKAGE_DEPENDS "${CPACK_DEBIAN_PACKAGE_DEPENDS}")

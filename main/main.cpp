@@ -9,7 +9,9 @@
 #include "capture/engine.h"
 #include "capture/cameras/synthetic.h"
 #include "capture/finish_at_exit.h"
+#include "capture/disk_forecast_log.h"
 #include "capture/loop_recording.h"
+#include "capture/time_stamp_setting.h"
 #include "os/desktop/hotkeys/desktop_hotkeys.h"
 #include "os/desktop/desktop_shell.h"
 #include "os/desktop/display_platform.h"
@@ -51,7 +53,10 @@ int main(int argc, char** argv) {
   // Files a crash left behind are put right before anything records into the same folders.
   RepairAfterCrash(NativePath(RecordingsBase), NativePath(PicturesBase), LogRepairEvent);
 
+  // The user's settings, read once: each setting beyond the defaults is asked for there.
+  const SettingsFile settings(ConfigFolder() / "vidmora.conf");
   CaptureEngine cameras(CaptureEngine::ThisMachine());
+  cameras.setTimeStamp(ReadTimeStampSetting(settings));
   FinishRecordingsAtExit finishAtExit(cameras);
   QtForms forms({&MainWindowDescription(), &HelpWindowDescription()}, EventTable(), CameraDeviceFactory(cameras));
   DesktopShell shell;
@@ -60,9 +65,12 @@ int main(int argc, char** argv) {
   DesktopHotkeys hotkeys{SendLabelFeedback};
   System system{forms, shell, files, clock, hotkeys.service, forms};
   // Deletes old recordings only when the user's settings file asks for it.
-  LoopRecording loop(cameras, clock, NativePath(RecordingsBase), ReadRetentionSettings(ConfigFolder() / "vidmora.conf"));
+  const RetentionSettings retention = ReadRetentionSettings(settings);
+  LoopRecording loop(cameras, clock, NativePath(RecordingsBase), retention);
+  // Says in the log how fast the recordings fill their disk and when it is full.
+  DiskForecastLog forecast(cameras, NativePath(RecordingsBase), retention);
   forms.attach(system);
-  SessionKeeping session(SettingsFile(ConfigFolder() / "vidmora.conf"), system, forms);
+  SessionKeeping session(settings, system, forms);
   OnTerminationRequest([&forms] { forms.End(0); });
   instance.listen([&forms] { ComeForward(forms); });
 

@@ -77,6 +77,10 @@ std::string DateTimeText(const DateTime& t) {
   return DateText(t);
 }
 
+std::string StampText(const DateTime& t) {
+  return DateText(t) + " " + std::to_string(t.hour) + "时" + std::to_string(t.minute) + "分" + std::to_string(t.second) + "秒";
+}
+
 std::string DayFolderPath(std::string_view base, const DateTime& t) { return std::string(base) + DateText(t) + "\\"; }
 
 std::string SlotTag(int slot) { return "(" + std::to_string(slot) + ")"; }

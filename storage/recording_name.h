@@ -28,6 +28,10 @@ std::string DateText(const DateTime& t);
 // "19时38分41秒", "19时38分", "19时", or nothing at midnight. A zero inside the chosen form is "0".
 std::string DateTimeText(const DateTime& t);
 
+// What recorded pictures and snapshots carry burned in: the date text, a space and the whole time
+// part, seconds always shown, without leading zeros: "2026年12月13日 14时5分9秒", "2026年12月14日 0时0分0秒".
+std::string StampText(const DateTime& t);
+
 // The day folder of `t` under `base`, separator included: "d:\Vidmora\" -> "d:\Vidmora\2012年12月17日\".
 // The program's paths separate folders with \ on every system (NativePath turns them into the system's).
 std::string DayFolderPath(std::string_view base, const DateTime& t);

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,10 @@ namespace vidmora {
 struct Camera {
   std::string id;    // stays the same while the camera is unplugged and plugged in again
   std::string name;  // shown in the source dialog
+  // Where it hangs, which numbers it (storage/camera_numbering.h).
+  std::string usbPort;  // empty if unknown
+  std::string node;     // its /dev/video* node; empty if none
+  bool synthetic = false;
   std::vector<CameraMode> modes;
   CameraMode defaultMode;
   // A floating source element (or bin) that delivers `mode`.
@@ -22,6 +27,8 @@ struct Camera {
   // Ids it was listed under before it could be asked who it is (held by another program); the
   // feeds opened under them find it by them.
   std::vector<std::string> formerIds;
+  // A device can stop delivering frames while it stays open (frozen); a synthetic camera cannot.
+  bool canFreeze = true;
   std::string microphoneId;                   // empty without a microphone
   std::function<GstElement*()> makeMicrophone;
 };
@@ -34,16 +41,23 @@ class CameraSource {
   virtual std::vector<Camera> cameras() = 0;
 };
 
-// Every camera now present, from each source in turn.
+// Every camera now present, from each source in turn, numbered by the USB port it hangs on, so
+// that camera 1 (the first a slot takes) stays camera 1 across reboots. The log says which camera
+// is which number at the first listing, and again whenever the numbering changes.
 class CameraCatalog {
  public:
   explicit CameraCatalog(std::vector<std::shared_ptr<CameraSource>> sources) : sources_(std::move(sources)) {}
 
+  // In the order they are numbered: the first is camera 1.
   std::vector<Camera> list() const;
   std::optional<Camera> find(const std::string& id) const;
 
  private:
+  void sayNumbering(const std::vector<Camera>& cameras) const;
+
   const std::vector<std::shared_ptr<CameraSource>> sources_;
+  mutable std::mutex said_mutex_;  // listed from the worker thread at first, then the GUI thread
+  mutable std::optional<std::vector<std::string>> said_;  // the numbering last logged
 };
 
 }  // namespace vidmora

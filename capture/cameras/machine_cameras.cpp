@@ -6,6 +6,7 @@
 #include "capture/cameras/camera_identity.h"
 #include "capture/cameras/camera_microphone.h"
 #include "capture/gst/gst_init.h"
+#include "capture/cameras/usb_port.h"
 #include "capture/cameras/video_nodes.h"
 #include "os/log/log_categories.h"
 
@@ -37,6 +38,18 @@ std::vector<DeviceRef> Devices(GstDeviceMonitor* monitor) {
 // A camera's bus_info names its USB port in the same form as its microphone's card does.
 std::string UsbPortOfCamera(const CameraFacts& facts) {
   return facts.busInfo.rfind("usb-", 0) == 0 ? facts.busInfo : "";
+}
+
+// The port that numbers a camera: its bus_info, else its node's device in sysfs (a node another
+// program holds cannot be asked, yet keeps its number).
+std::string PortThatNumbers(const CameraFacts& facts) {
+  const std::string port = UsbPortOfCamera(facts);
+  return port.empty() && !facts.node.empty() ? UsbPortOfVideoNode("/sys", facts.node) : port;
+}
+
+void SetPlace(Camera& c, const CameraFacts& facts) {
+  c.usbPort = PortThatNumbers(facts);
+  c.node = facts.node;
 }
 
 CameraFacts FactsOf(GstDevice* device) {
@@ -74,6 +87,7 @@ Camera ProbedCamera(const CameraFacts& facts, std::vector<CameraMode> modes, con
   Camera c;
   c.id = CameraIdentity(facts);
   c.name = facts.name;
+  SetPlace(c, facts);
   c.modes = std::move(modes);
   c.defaultMode = PreferredMode(c.modes);
   c.makeSource = [node = facts.node](const CameraMode&) {
@@ -85,11 +99,12 @@ Camera ProbedCamera(const CameraFacts& facts, std::vector<CameraMode> modes, con
   return c;
 }
 
-Camera RealCamera(const DeviceRef& device, const DeviceRef& microphone) {
+Camera RealCamera(const DeviceRef& device, const CameraFacts& facts, const DeviceRef& microphone) {
   Camera c;
   c.id = IdentityOf(device.get());
   Owned<gchar> name(gst_device_get_display_name(device.get()));
   c.name = name ? name.get() : "Camera";
+  SetPlace(c, facts);
   if (Owned<GstCaps> caps{gst_device_get_caps(device.get())}) c.modes = ModesFromCaps(caps.get());
   c.defaultMode = PreferredMode(c.modes);
   c.makeSource = [device](const CameraMode&) { return gst_device_create_element(device.get(), "camera"); };
@@ -159,7 +174,7 @@ std::vector<Camera> MachineCameras::cameras() {
   };
   for (size_t i : distinct) {
     if (!probed) {
-      cameras.push_back(RealCamera(video[i], microphoneOf(i)));
+      cameras.push_back(RealCamera(video[i], facts[i], microphoneOf(i)));
       continue;
     }
     // A node's modes are asked once per camera on it: opening it again while it streams is

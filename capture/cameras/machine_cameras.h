@@ -9,7 +9,8 @@
 namespace vidmora {
 
 // The machine's cameras as the device monitor reports them (Video/Source), or as probing the
-// /dev/video* nodes finds them when the monitor reports none, each recording sound from its own
+// /dev/video* nodes finds them when the monitor reports none, each with the USB port that numbers
+// it (its bus_info, else its node's device in sysfs), each recording sound from its own
 // microphone, or the desktop's default input when it has none. The monitors start on first use and keep their lists
 // current as devices come and go; they stop with this object.
 class MachineCameras : public CameraSource {

@@ -103,7 +103,9 @@ std::vector<Camera> SyntheticCameras::cameras() {
     if (unplugged_[n]) continue;
     Camera c;
     c.id = "test:" + std::to_string(n);
+    c.canFreeze = false;
     c.name = "Test camera " + std::to_string(n);
+    c.synthetic = true;
     c.modes = Modes();
     c.defaultMode = {640, 480, "YUY2", 30, 1};
     c.makeSource = [this, n](const CameraMode& mode) { return track(n, MakeSource(n, mode)); };

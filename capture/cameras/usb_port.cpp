@@ -1,5 +1,7 @@
 #include "capture/cameras/usb_port.h"
 
+#include <stdlib.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
@@ -55,6 +57,18 @@ std::string UsbPortInCardName(std::string_view longName) {
   std::match_results<std::string_view::const_iterator> m;
   if (!std::regex_match(longName.begin(), longName.end(), m, form)) return "";
   return m[1].str();
+}
+
+std::string UsbPortOfVideoNode(const std::string& sysfsRoot, const std::string& node) {
+  const std::string name = std::filesystem::path(node).filename().string();
+  if (name.empty()) return "";
+  // realpath() of the link itself: the link is relative, "../../../1-1.2:1.0".
+  const std::string link = sysfsRoot + "/class/video4linux/" + name + "/device";
+  char* device = ::realpath(link.c_str(), nullptr);
+  if (!device) return "";
+  const std::string port = UsbPortOfSysfsPath(device);
+  std::free(device);
+  return port;
 }
 
 std::string SoundCardSysfsPath(const std::string& sysfsRoot, int card) {

@@ -18,6 +18,11 @@ std::string UsbPortOfBusPath(std::string_view busPath);
 // From a sound card's long name: "HD Webcam C270 at usb-0000:00:14.0-1.2, high speed".
 std::string UsbPortInCardName(std::string_view longName);
 
+// The USB port of the camera behind video node `node` ("/dev/video2"), from its device's sysfs
+// path under `sysfsRoot` (normally "/sys"); known without opening the node, so also while another
+// program holds it.
+std::string UsbPortOfVideoNode(const std::string& sysfsRoot, const std::string& node);
+
 // The sysfs path of sound card `card` under `sysfsRoot` (normally "/sys"), "" if there is none.
 std::string SoundCardSysfsPath(const std::string& sysfsRoot, int card);
 

@@ -4,6 +4,7 @@
 #include <gst/gst.h>
 #include <gst/video/colorbalance.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -11,12 +12,24 @@
 #include "capture/gst/gst_init.h"
 #include "capture/gst/gst_log.h"
 #include "os/log/log_categories.h"
+#include "os/process/time_scale.h"
 
 namespace vidmora {
 
 namespace {
 
 constexpr int kRetryMs = 500;
+// However short the time scale makes the freeze time, a camera's frames are never this far apart
+// while it works: a loaded machine must not take a slow frame for a frozen camera.
+constexpr int kLeastFrozenMs = 1000;
+constexpr const char* kFrozenReason = "frozen picture";
+
+int FrozenAfterMs() { return std::max(kLeastFrozenMs, ScaledMilliseconds(LiveFeed::kFrozenAfterMs)); }
+
+long long SteadyNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
 
 // Everything behind the source; the mode's caps pin the camera to the chosen mode. `decode` turns
 // the JPEG frames of a fallback mode into the raw frames the chosen mode promised.
@@ -51,7 +64,10 @@ std::shared_ptr<LiveFeed> LiveFeed::Open(const std::string& id, Maker maker, con
 LiveFeed::LiveFeed(std::string id, Maker maker, CameraMode mode, bool preview)
     : id_(std::move(id)), maker_(std::move(maker)), mode_(mode), streaming_(std::move(mode)), preview_(preview) {
   retry_.setInterval(kRetryMs);
-  QObject::connect(&retry_, &QTimer::timeout, &gui_, [this] { open(); });
+  QObject::connect(&retry_, &QTimer::timeout, &gui_, [this] { retry(); });
+  // Checked a few times per freeze time: a freeze is noticed at most a fifth of it late.
+  freezeWatch_.setInterval(std::max(1, FrozenAfterMs() / 5));
+  QObject::connect(&freezeWatch_, &QTimer::timeout, &gui_, [this] { checkFreeze(); });
 }
 
 LiveFeed::~LiveFeed() { close(); }
@@ -126,6 +142,8 @@ void LiveFeed::open() {
     return;
   }
   opened();
+  // A frozen camera opens without a fault: it is back only once its frames come (firstFrame).
+  if (frozen_) return;
   const bool back = lost_.exchange(false);
   retry_.stop();
   qCDebug(lcCapture) << id_.c_str() << "is open" << (preview_ ? streaming_.text().c_str() : "");
@@ -172,6 +190,59 @@ void LiveFeed::firstFrame() {
   for (const std::string& line : reports) qCWarning(lcCapture).noquote() << QString::fromStdString(line);
   if (const auto ended = openFailure_.succeeded())
     qCInfo(lcCapture).noquote() << QString::fromStdString(id_ + ": open after " + EndedText(*ended));
+  if (!pipeline_ || !streamed_) return;  // closed (and maybe reopened) since that frame
+  if (frozen_) thawed();
+  if (watchFreezes_) freezeWatch_.start();
+}
+
+void LiveFeed::retry() {
+  if (frozen_) {
+    if (streamed_) return;          // its frames came: firstFrame is on its way
+    freeze_.failed(kFrozenReason);  // one more reopen, counted for the line said at the end
+    // What an opening that delivered nothing reported is not kept for days of reopens.
+    std::lock_guard lock(mutex_);
+    openReports_.clear();
+    openError_.clear();
+  }
+  open();
+}
+
+void LiveFeed::watchForFreezes(bool on) {
+  watchFreezes_ = on;
+  if (!on) freezeWatch_.stop();
+  else if (pipeline_ && streamed_ && !lost_) freezeWatch_.start();
+}
+
+void LiveFeed::checkFreeze() {
+  if (!pipeline_ || lost_ || !streamed_) return;
+  if (SteadyNs() - lastFrameNs_ >= FrozenAfterMs() * 1000000LL) froze();
+}
+
+void LiveFeed::froze() {
+  const int ms = FrozenAfterMs();
+  const QString seconds = QString::number(ms / 1000.0);
+  if (freeze_.failed(kFrozenReason).starts)
+    qCWarning(lcCapture).noquote() << QString::fromStdString(id_ + ": " + kFrozenReason + ":") << "no frame for"
+                                   << seconds << "s although the camera is open - reopened every" << seconds
+                                   << "s, said again when its pictures come";
+  close();
+  streamed_ = false;
+  frozen_ = true;  // before the listeners hear of it: a recording ends at its last picture
+  lost_ = true;
+  tellLost();
+  retry_.setInterval(ms);
+  retry_.start();
+}
+
+void LiveFeed::thawed() {
+  frozen_ = false;
+  if (const auto ended = freeze_.succeeded())
+    qCInfo(lcCapture).noquote() << QString::fromStdString(id_ + ": pictures again after " + EndedText(*ended));
+  retry_.stop();
+  retry_.setInterval(kRetryMs);
+  lost_ = false;
+  auto watchers = returnWatchers_;  // a watcher may stop watching while it is told
+  for (auto& [id, onBack] : watchers) onBack();
 }
 
 int LiveFeed::watchReturn(std::function<void()> onBack) {
@@ -182,6 +253,7 @@ int LiveFeed::watchReturn(std::function<void()> onBack) {
 void LiveFeed::unwatchReturn(int id) { returnWatchers_.erase(id); }
 
 void LiveFeed::close() {
+  freezeWatch_.stop();
   if (!pipeline_) return;
   // Joins the streaming threads: no frame or bus callback runs after this.
   ChangeState(pipeline_.get(), GST_STATE_NULL, id_.c_str());
@@ -257,6 +329,12 @@ void LiveFeed::onError(const std::string& text, bool modeRefused) {
   if (streamed) qCWarning(lcCapture).noquote() << QString::fromStdString(lostLine);
   close();
   lost_ = true;
+  tellLost();
+  if (!streamed) openFailed(lostLine);
+  retry_.start();
+}
+
+void LiveFeed::tellLost() {
   std::vector<std::function<void()>> lost;
   {
     std::lock_guard lock(mutex_);
@@ -264,8 +342,6 @@ void LiveFeed::onError(const std::string& text, bool modeRefused) {
       if (l.onLost) lost.push_back(l.onLost);
   }
   for (auto& fn : lost) fn();
-  if (!streamed) openFailed(lostLine);
-  retry_.start();
 }
 
 bool LiveFeed::fallBack() {
@@ -287,6 +363,7 @@ bool LiveFeed::fallBack() {
 void LiveFeed::onFrame(GstAppSink* sink) {
   Owned<GstSample> sample(gst_app_sink_pull_sample(sink));
   if (!sample) return;
+  lastFrameNs_ = SteadyNs();  // before streamed_: the freeze watch reads it once that is set
   if (!streamed_.exchange(true))
     QMetaObject::invokeMethod(&gui_, [this] { firstFrame(); }, Qt::QueuedConnection);
   held_ = false;
@@ -300,6 +377,7 @@ void LiveFeed::onFrame(GstAppSink* sink) {
   }
   std::lock_guard lock(mutex_);
   latest_ = std::move(sample);
+  latestCapturedNs_ = captured;
   if (captured != GST_CLOCK_TIME_NONE)
     for (auto& [id, l] : listeners_) l.onFrame(latest_.get(), captured);
   sampleArrived_.notify_all();
@@ -373,6 +451,12 @@ bool LiveFeed::hasListeners() const {
 
 Owned<GstSample> LiveFeed::latestSample() const {
   std::lock_guard lock(mutex_);
+  return (latest_ && !lost_) ? Ref(latest_.get()) : nullptr;
+}
+
+Owned<GstSample> LiveFeed::latestSample(unsigned long long& capturedNs) const {
+  std::lock_guard lock(mutex_);
+  capturedNs = latestCapturedNs_;
   return (latest_ && !lost_) ? Ref(latest_.get()) : nullptr;
 }
 

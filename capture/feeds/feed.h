@@ -25,7 +25,8 @@ namespace vidmora {
 // that uses it: source ! tee, with one branch handing every frame to the recordings and keeping the
 // newest for snapshots, and, for cameras, one branch scaling pictures for the previews. When the
 // source fails (unplugged), the feed reports itself lost and opens the source again as soon as it
-// is back.
+// is back. A camera that stops delivering frames without failing (frozen) is lost the same way, and
+// reopened until its frames come again.
 class LiveFeed {
  public:
   // Makes the source element for `mode`, or returns null while the source is not present.
@@ -53,6 +54,13 @@ class LiveFeed {
   // Reopens the camera in another mode; refused (false) while a recording takes its frames.
   bool setMode(const CameraMode& mode);
   bool lost() const { return lost_; }
+  // Lost because the camera delivers no frames although it stays open (frozen); lost() holds too.
+  bool frozen() const { return frozen_; }
+  // Watches for a freeze: from the first frame of each opening, a camera that delivers no frame
+  // for kFrozenAfterMs (scaled by the time scale) is frozen, and reopened as often until frames
+  // come. Off by default: microphones and synthetic cameras are not watched. GUI thread.
+  void watchForFreezes(bool on);
+  static constexpr int kFrozenAfterMs = 5000;
   // Lost because another program holds the camera (it could not be opened: busy).
   bool heldElsewhere() const { return held_; }
 
@@ -61,11 +69,14 @@ class LiveFeed {
   int addListener(FrameListener onFrame, std::function<void()> onLost);
   void removeListener(int id);
   bool hasListeners() const;
-  // `onBack` runs on the GUI thread whenever the source opens again after it was lost; GUI thread.
+  // `onBack` runs on the GUI thread whenever the source opens again after it was lost (a frozen
+  // camera: once its frames come again); GUI thread.
   int watchReturn(std::function<void()> onBack);
   void unwatchReturn(int id);
 
   Owned<GstSample> latestSample() const;  // null before the first frame
+  // The same, with the monotonic clock time it was captured at (GST_CLOCK_TIME_NONE when unknown).
+  Owned<GstSample> latestSample(unsigned long long& capturedNs) const;
   // Waits, at most `ms`, for the source's first sample; false (and logged) when none came.
   bool waitForFirstSample(int ms) const;
   // The newest preview picture, if it is newer than `serial` (which it then updates).
@@ -98,6 +109,14 @@ class LiveFeed {
   void openFailed(std::string refusal);
   void opened();
   void firstFrame();  // GUI thread, once the source has streamed since it was opened
+  void retry();       // GUI thread, while lost
+  // Lost: its listeners are told. GUI thread, with the pipeline closed.
+  void tellLost();
+  // A frozen camera is said once when it freezes and once, with how long it lasted, when its
+  // frames come again; it is reopened every kFrozenAfterMs meanwhile. GUI thread.
+  void checkFreeze();
+  void froze();
+  void thawed();
 
   const std::string id_;
   const Maker maker_;
@@ -115,6 +134,11 @@ class LiveFeed {
   QObject gui_;         // queued hand-overs to the GUI thread; dropped once the feed is gone
   QTimer retry_;        // while lost: looks for the source again
   RepeatingFailure openFailure_;  // GUI thread
+  bool watchFreezes_ = false;
+  std::atomic<bool> frozen_{false};
+  QTimer freezeWatch_;                           // from the first frame of an opening
+  std::atomic<long long> lastFrameNs_{0};        // steady clock
+  RepeatingFailure freeze_;                      // GUI thread
   std::map<const void*, int> painters_;  // GUI thread
   std::map<int, std::function<void()>> returnWatchers_;  // GUI thread
   int nextReturnWatcher_ = 1;
@@ -132,6 +156,7 @@ class LiveFeed {
   std::map<int, Listener> listeners_;
   int nextListener_ = 1;
   Owned<GstSample> latest_;
+  unsigned long long latestCapturedNs_ = GST_CLOCK_TIME_NONE;
   bool opening_ = false;                  // open() runs
   std::vector<std::string> openReports_;  // what the bus said before the first frame
   std::string openError_;                 // the first error's own text among them

@@ -50,6 +50,7 @@ void CameraView::display(std::shared_ptr<LiveFeed> feed) {
   picture_ = {};
   serial_ = 0;
   cameraGone_ = false;
+  cameraFrozen_ = false;
   timer_.stop();
   firstPicture_.stop();
   firstPolls_ = 0;
@@ -89,12 +90,18 @@ void CameraView::setFailure(const Failure& failure) {
 
 std::string CameraView::failureShown() const { return FailureText(failure_); }
 
+std::string CameraView::cameraNoticeShown() const {
+  if (!cameraGone_) return {};
+  return cameraFrozen_ ? kCameraFrozen : cameraHeld_ ? kCameraHeld : kCameraGone;
+}
+
 void CameraView::nextFrame() {
   if (!feed_) return;
   if (firstPicture_.isActive() && ++firstPolls_ > kFirstPicturePolls) firstPicture_.stop();
-  if (feed_->lost() != cameraGone_ || feed_->heldElsewhere() != cameraHeld_) {
+  if (feed_->lost() != cameraGone_ || feed_->heldElsewhere() != cameraHeld_ || feed_->frozen() != cameraFrozen_) {
     cameraGone_ = feed_->lost();
     cameraHeld_ = feed_->heldElsewhere();
+    cameraFrozen_ = feed_->frozen();
     update();
   }
   const CameraMode streaming = feed_->streamingMode(), chosen = feed_->mode();
@@ -124,8 +131,9 @@ void CameraView::paintEvent(QPaintEvent*) {
   }
   if (previewing_ && cameraGone_) {
     p.fillRect(rect(), QColor(0, 0, 0, 160));
-    p.setPen(Qt::white);
-    p.drawText(rect(), Qt::AlignCenter, QString::fromUtf8(cameraHeld_ ? kCameraHeld : kCameraGone));
+    // A frozen camera is a fault to see from across the room: it is there, yet shows nothing new.
+    p.setPen(cameraFrozen_ ? QColor(255, 60, 60) : QColor(Qt::white));
+    p.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap, QString::fromStdString(cameraNoticeShown()));
   }
   const QString failure = QString::fromStdString(FailureText(failure_));
   if (!failure.isEmpty() || !notice_.isEmpty()) {

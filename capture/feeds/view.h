@@ -14,7 +14,8 @@ class LiveFeed;
 
 // The picture of a video device: fills its control and follows its size, shows the newest preview
 // frame at most once per preview period, and writes the last capture failure in red along the
-// bottom edge. Everything here runs on the GUI thread.
+// bottom edge. Over a camera that is gone it says so, in red when the camera is there but frozen.
+// Everything here runs on the GUI thread.
 class CameraView : public QWidget {
   Q_OBJECT
 
@@ -35,6 +36,9 @@ class CameraView : public QWidget {
   const QImage& picture() const { return picture_; }
   bool showsCameraGone() const { return cameraGone_; }
   bool showsCameraHeld() const { return cameraGone_ && cameraHeld_; }  // by another program
+  bool showsCameraFrozen() const { return cameraGone_ && cameraFrozen_; }
+  // The text over the picture while the camera is gone; empty while it is not.
+  std::string cameraNoticeShown() const;
   const Failure& failure() const { return failure_; }
   std::string failureShown() const;
   std::string noticeShown() const { return notice_.toStdString(); }
@@ -60,6 +64,7 @@ class CameraView : public QWidget {
   bool previewing_ = false;
   bool cameraGone_ = false;
   bool cameraHeld_ = false;
+  bool cameraFrozen_ = false;
   Failure failure_;
   QString notice_;  // the smaller mode the camera had to fall back to; under a failure
   long long framesShown_ = 0;

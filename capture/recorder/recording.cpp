@@ -12,6 +12,7 @@
 #include <numeric>
 
 #include "capture/feeds/feed.h"
+#include "capture/feeds/time_stamp.h"
 #include "capture/gst/gst_init.h"
 #include "capture/gst/gst_log.h"
 #include "capture/recorder/encoder_times.h"
@@ -110,7 +111,7 @@ CameraRecording::CameraRecording(Settings settings, std::shared_ptr<LiveFeed> ca
 bool CameraRecording::build(Failure& failure) {
   const std::string description =
       RecordingPipeline(settings_.compression, camera_->mode().cameraFormat(), settings_.framePeriodUs,
-                        microphone_ != nullptr, fd_.get());
+                        microphone_ != nullptr, fd_.get(), settings_.timeStamp);
   ErrorOut error;
   Owned<GstElement> pipeline(gst_parse_launch(description.c_str(), error.out()));
   if (error) {
@@ -119,6 +120,10 @@ bool CameraRecording::build(Failure& failure) {
     return false;
   }
   pipeline_ = std::move(pipeline);
+  if (settings_.timeStamp && !StampCaptureTimes(pipeline_.get())) {
+    failure = {Failure::RecorderError, "no time stamp"};
+    return false;
+  }
   gst_pipeline_use_clock(GST_PIPELINE(pipeline_.get()), Own(gst_system_clock_obtain()).get());
   video_ = Own(gst_bin_get_by_name(GST_BIN(pipeline_.get()), "video"));
   audio_ = Own(gst_bin_get_by_name(GST_BIN(pipeline_.get()), "audio"));
@@ -148,7 +153,12 @@ bool CameraRecording::build(Failure& failure) {
   }
   primeFromNewestSamples();
   cameraListener_ = camera_->addListener([this](GstSample* s, unsigned long long t) { onVideo(s, t); },
-                                         [this] { stop({Failure::CameraLost, {}}); });
+                                         [this] {
+                                           if (camera_->frozen())
+                                             stopAtLastPicture({Failure::CameraFrozen, {}});
+                                           else
+                                             stop({Failure::CameraLost, {}});
+                                         });
   if (microphone_)
     microphoneListener_ = microphone_->addListener(
         [this](GstSample* s, unsigned long long t) { onAudio(s, t); },
@@ -229,6 +239,15 @@ void CameraRecording::stop(const Failure& failure) {
   unsubscribe();
 }
 
+void CameraRecording::stopAtLastPicture(const Failure& failure) {
+  {
+    std::lock_guard lock(mutex_);
+    // No slot after the last picture is filled: the file holds none of the time without frames.
+    if (!stopped_) endLocked(slots_.nextSlotNs(), failure);
+  }
+  unsubscribe();
+}
+
 bool CameraRecording::takesFrames() const {
   std::lock_guard lock(mutex_);
   return !stopped_;
@@ -252,12 +271,12 @@ void CameraRecording::stopAtLimit() {
 void CameraRecording::onVideo(GstSample* sample, unsigned long long capturedNs) {
   std::lock_guard lock(mutex_);
   if (stopped_ || capturedNs < startNs_) return;  // a frame from before the start is not held
-  adoptVideo(sample);
+  adoptVideo(sample, capturedNs);
   push(slots_.picture((long long)(capturedNs - startNs_)));
   if (slots_.limitReached()) endLocked(settings_.limitNs, {});
 }
 
-void CameraRecording::adoptVideo(GstSample* sample) {
+void CameraRecording::adoptVideo(GstSample* sample, unsigned long long capturedNs) {
   if (!videoCaps_) {
     Owned<GstCaps> caps(gst_caps_copy(gst_sample_get_caps(sample)));
     long long g = std::gcd(1000000ll, settings_.framePeriodUs);
@@ -267,6 +286,9 @@ void CameraRecording::adoptVideo(GstSample* sample) {
     videoCaps_ = true;
   }
   last_ = Ref(gst_sample_get_buffer(sample));
+  // Taken now, while the frame is fresh: a frame repeated in later slots keeps its own time.
+  if (settings_.timeStamp)
+    lastWallNs_ = WallClockOfCapture(capturedNs != GST_CLOCK_TIME_NONE ? capturedNs : Now());
 }
 
 bool CameraRecording::adoptAudioCaps(GstSample* sample) {
@@ -289,11 +311,12 @@ bool CameraRecording::adoptAudioCaps(GstSample* sample) {
 void CameraRecording::primeFromNewestSamples() {
   // Called before the listeners are added: the feeds call them under their own lock, so their
   // newest samples are fetched here rather than while this recording's lock is held.
-  Owned<GstSample> picture = camera_->latestSample();
+  unsigned long long capturedNs = GST_CLOCK_TIME_NONE;
+  Owned<GstSample> picture = camera_->latestSample(capturedNs);
   Owned<GstSample> sound = microphone_ ? microphone_->latestSample() : nullptr;
   std::lock_guard lock(mutex_);
   if (picture) {
-    adoptVideo(picture.get());
+    adoptVideo(picture.get(), capturedNs);
     slots_.hold();
   }
   if (sound && audio_) adoptAudioCaps(sound.get());
@@ -305,6 +328,7 @@ void CameraRecording::push(const std::vector<FrameSlotClock::Slot>& due) {
     GST_BUFFER_PTS(copy) = slot.ptsNs;
     GST_BUFFER_DTS(copy) = GST_CLOCK_TIME_NONE;
     GST_BUFFER_DURATION(copy) = slot.durationNs;
+    if (settings_.timeStamp) MarkCaptureTime(copy, lastWallNs_);
     gst_app_src_push_buffer(GST_APP_SRC(video_.get()), copy);
     if (slot.repeat) ++repeated_;
   }
@@ -332,6 +356,7 @@ void CameraRecording::onWritten(unsigned long long bytes) {
   const long long at = (long long)(Now() - startNs_);
   reserve_.written(at, bytes);
   bytes_ += bytes;
+  running_.wrote(bytes);
   if (stopped_) return;
   const unsigned long long room = FreeBytes(fd_.get()), needed = reserve_.needed(at);
   if (room < needed) {

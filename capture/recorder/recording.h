@@ -39,6 +39,8 @@ class CameraRecording final : public RunningRecording {
     // ended, so that no frame slot falls between them.
     unsigned long long startNs = 0;
     long long maxBytes = AviSizeLimitBytes();  // the file ends there (full), see avi_size_limit.h
+    // Every picture carries the local date and time it was captured at (time_stamp.h).
+    bool timeStamp = false;
   };
   // Both run on the GUI thread, once each: `stopped` when the recording takes no more frames
   // (stop, time limit, disk full, camera lost), `closed` when the file is complete. The failure
@@ -64,6 +66,9 @@ class CameraRecording final : public RunningRecording {
 
   // Ends the recording now; the file is finalised in the background.
   void stop(const Failure& failure = {});
+  // Ends it after the last picture it took, however long ago (a camera that froze): the time
+  // since then holds no repeated picture.
+  void stopAtLastPicture(const Failure& failure);
   // Ends it at its time limit: the file lasts exactly as long as the limit, even when the GUI's
   // timer fired a little early or late.
   void stopAtLimit();
@@ -88,7 +93,7 @@ class CameraRecording final : public RunningRecording {
   void onVideo(GstSample* sample, unsigned long long capturedNs);
   void onAudio(GstSample* sample, unsigned long long capturedNs);
   // Take the stream formats (and, for the picture, the newest frame) from a sample; mutex_ held.
-  void adoptVideo(GstSample* sample);
+  void adoptVideo(GstSample* sample, unsigned long long capturedNs);
   bool adoptAudioCaps(GstSample* sample);
   // Gives the file its picture and sound formats before the first new frame arrives, so that a
   // capture stopped at once still makes a playable file.
@@ -137,6 +142,7 @@ class CameraRecording final : public RunningRecording {
   int audioBytesPerFrame_ = 0;
   int audioRate_ = 0;
   Owned<GstBuffer> last_;
+  unsigned long long lastWallNs_ = 0;  // when last_ was captured, on the wall clock
   FrameSlotClock slots_;
   DiskReserve reserve_;
   unsigned long long bytes_ = 0;  // written to the file so far

@@ -3,18 +3,21 @@
 namespace vidmora {
 
 void RunningRecordings::add(RunningRecording* recording) {
-  std::function<void()> started;
+  std::map<const void*, std::function<void()>> started;
   {
     std::lock_guard lock(mutex_);
     recordings_.insert(recording);
     started = started_;
   }
-  if (started) started();
+  for (const auto& [owner, listener] : started) listener();
 }
 
-void RunningRecordings::whenOneStarts(std::function<void()> listener) {
+void RunningRecordings::whenOneStarts(const void* owner, std::function<void()> listener) {
   std::lock_guard lock(mutex_);
-  started_ = std::move(listener);
+  if (listener)
+    started_[owner] = std::move(listener);
+  else
+    started_.erase(owner);
 }
 
 void RunningRecordings::whenRoomRunsOut(std::function<void()> listener) {

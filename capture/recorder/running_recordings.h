@@ -1,6 +1,8 @@
 #pragma once
+#include <atomic>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <set>
 #include <vector>
@@ -31,12 +33,18 @@ class RunningRecording {
 class RunningRecordings {
  public:
   void add(RunningRecording* recording);
-  // Called on the thread that started it, after each recording that starts (a new segment among them).
-  void whenOneStarts(std::function<void()> listener);
+  // Called on the thread that started it, after each recording that starts (a new segment among
+  // them); one listener per `owner`, removed with a null one.
+  void whenOneStarts(const void* owner, std::function<void()> listener);
   // Called on the thread that tried, when a recording could not start for want of room on its disk.
   void whenRoomRunsOut(std::function<void()> listener);
   void roomRanOut();
   void remove(RunningRecording* recording);
+
+  // `bytes` reached a recording's file; from any thread.
+  void wrote(unsigned long long bytes) { bytesWritten_ += bytes; }
+  // What every recording has written to its file since the program started.
+  unsigned long long bytesWritten() const { return bytesWritten_; }
 
   // Ends every recording that still runs and waits (a bounded time each) until its file is complete.
   void finishAll();
@@ -48,8 +56,9 @@ class RunningRecordings {
  private:
   mutable std::mutex mutex_;
   std::set<RunningRecording*> recordings_;
-  std::function<void()> started_;
+  std::map<const void*, std::function<void()>> started_;
   std::function<void()> roomRanOut_;
+  std::atomic<unsigned long long> bytesWritten_{0};
 };
 
 }  // namespace vidmora

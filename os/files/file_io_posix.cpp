@@ -9,7 +9,7 @@
 #include <cerrno>
 
 #include "os/log/log_categories.h"
-#include "storage/repeating_failure.h"
+#include "os/files/file_failure_streaks.h"
 #include "storage/logged_path.h"
 
 namespace vidmora {
@@ -21,27 +21,20 @@ void LogFailure(const char* what, const std::filesystem::path& file, int error) 
   errno = error;
 }
 
-// A recording that cannot start retries every few seconds under a new name in the same folder:
-// the folder's failure is said when it starts and when a file is made there again.
-RepeatingFailures& CreateFailures() {
-  static RepeatingFailures failures;
-  return failures;
-}
-
 }  // namespace
 
 int CreateNewFile(const std::filesystem::path& file) {
   const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   const std::string folder = file.parent_path().string();
+  // A recording that cannot start retries every few seconds under a new name in the same folder:
+  // the folder's failure is said when it starts and when a file is made there again.
   if (fd >= 0) {
-    if (const auto ended = CreateFailures().succeeded(folder))
-      qCInfo(lcFiles).noquote() << "files are made in" << QString::fromStdString(LoggedPath(folder))
-                                << "again:" << QString::fromStdString(EndedText(*ended));
+    if (const auto line = FileCreated(folder, LoggedPath(folder))) qCInfo(lcFiles).noquote() << QString::fromStdString(*line);
     return fd;
   }
   const int error = errno;
-  if (CreateFailures().failed(folder, "creating failed: " + qt_error_string(error).toStdString()).starts)
-    LogFailure("creating", file, error);
+  if (const auto line = FileNotCreated(folder, LoggedPath(file), qt_error_string(error).toStdString()))
+    qCWarning(lcFiles).noquote() << QString::fromStdString(*line);
   errno = error;
   return fd;
 }

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 
+#include "os/files/file_failure_streaks.h"
 #include "os/log/service_log.h"
 #include "os/win32/wide_text_windows.h"
 
@@ -48,10 +49,17 @@ HANDLE HandleOf(int fd) { return reinterpret_cast<HANDLE>(_get_osfhandle(fd)); }
 int CreateNewFile(const std::filesystem::path& file) {
   const HANDLE handle = CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
                                     nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  // A recording that cannot start retries every few seconds under a new name in the same folder:
+  // the folder's failure is said when it starts and when a file is made there again.
+  const std::filesystem::path folder = file.parent_path();
   if (handle == INVALID_HANDLE_VALUE) {
-    LogFailure("creating", file, GetLastError());
+    const DWORD code = GetLastError();
+    if (const auto line = FileNotCreated(PathText(folder), PathText(file), Win32ErrorText(code)))
+      ServiceLog(LogArea::Files, LogLevel::Warning, *line);
+    errno = ErrnoOf(code);
     return -1;
   }
+  if (const auto line = FileCreated(PathText(folder), PathText(folder))) ServiceLog(LogArea::Files, LogLevel::Info, *line);
   const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDWR | _O_BINARY);
   if (fd < 0) {
     CloseHandle(handle);

@@ -6,7 +6,7 @@
 
 #include "os/log/log_categories.h"
 #include "os/files/native_path.h"
-#include "storage/repeating_failure.h"
+#include "os/files/file_failure_streaks.h"
 #include "storage/logged_path.h"
 
 namespace vidmora {
@@ -21,15 +21,8 @@ void LogFailure(const char* call, const std::filesystem::path& path, int error) 
 
 // A folder is made again at every retry of a recording: its failure (a plain file in the way) is
 // said when it starts and when the folder is there after all.
-RepeatingFailures& FolderFailures() {
-  static RepeatingFailures failures;
-  return failures;
-}
-
 void FolderIsThere(const std::filesystem::path& path) {
-  if (const auto ended = FolderFailures().succeeded(path.string()))
-    qCInfo(lcFiles).noquote() << "the folder" << QString::fromStdString(LoggedPath(path))
-                              << "is there now:" << QString::fromStdString(EndedText(*ended));
+  if (const auto line = FolderThere(path.string(), LoggedPath(path))) qCInfo(lcFiles).noquote() << QString::fromStdString(*line);
 }
 
 }  // namespace
@@ -52,7 +45,8 @@ bool LocalFileSystem::MakeDirectory(std::string_view path) {
     return true;
   }
   const int error = errno;
-  if (FolderFailures().failed(native.string(), "mkdir failed: " + qt_error_string(error).toStdString()).starts) LogFailure("mkdir", native, error);
+  if (const auto line = FolderNotMade(native.string(), LoggedPath(native), "mkdir", qt_error_string(error).toStdString()))
+    qCWarning(lcFiles).noquote() << QString::fromStdString(*line);
   return false;
 }
 

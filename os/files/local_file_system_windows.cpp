@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "os/files/file_failure_streaks.h"
 #include "os/files/native_path.h"
 #include "os/log/service_log.h"
 #include "os/win32/wide_text_windows.h"
@@ -25,17 +26,30 @@ DWORD Attributes(const std::filesystem::path& native) {
   return attributes;
 }
 
+// A folder is made again at every retry of a recording: its failure (a file in the way) is said
+// when it starts and when the folder is there after all.
+void FolderIsThere(const std::filesystem::path& path) {
+  if (const auto line = FolderThere(PathText(path), PathText(path))) ServiceLog(LogArea::Files, LogLevel::Info, *line);
+}
+
 }  // namespace
 
 bool LocalFileSystem::IsDirectory(std::string_view path) const {
-  const DWORD attributes = Attributes(NativePath(path));
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+  const std::filesystem::path native = NativePath(path);
+  const DWORD attributes = Attributes(native);
+  const bool folder = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+  if (folder) FolderIsThere(native);
+  return folder;
 }
 
 bool LocalFileSystem::MakeDirectory(std::string_view path) {
   const std::filesystem::path native = NativePath(path);
-  if (CreateDirectoryW(native.c_str(), nullptr)) return true;
-  LogFailure("CreateDirectoryW", native, GetLastError());
+  if (CreateDirectoryW(native.c_str(), nullptr)) {
+    FolderIsThere(native);
+    return true;
+  }
+  if (const auto line = FolderNotMade(PathText(native), PathText(native), "CreateDirectoryW", Win32ErrorText(GetLastError())))
+    ServiceLog(LogArea::Files, LogLevel::Warning, *line);
   return false;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "os/process/local_time.h"
 #include "system/clock.h"
 
 namespace vidmora {

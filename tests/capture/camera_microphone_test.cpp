@@ -148,5 +148,20 @@ TEST(UsbPort, ReadsThePortFromEachFormOnlyWhereOneIsNamed) {
   EXPECT_EQ(UsbPortInCardName("USB Camera at usb-0000:00:14.0-3.2, high speed"), kHubCameraPort);
 }
 
+TEST(UsbPort, AVideoNodesPortIsFoundThroughItsRelativeLinksInSysfs) {
+  // As the kernel lays it out: the class entry links to the node's folder below its USB
+  // interface, and that folder's "device" links up to the interface, relative to where it really is.
+  QTemporaryDir root;
+  const fs::path sysfs = fs::path(root.path().toStdString()) / "sys";
+  const std::string interface = "devices/pci0000:00/0000:00:14.0/usb1/1-3/1-3.2/1-3.2:1.0";
+  fs::create_directories(sysfs / interface / "video4linux/video2");
+  fs::create_directories(sysfs / "class/video4linux");
+  fs::create_directory_symlink("../../" + interface + "/video4linux/video2", sysfs / "class/video4linux/video2");
+  fs::create_directory_symlink("../../../1-3.2:1.0", sysfs / interface / "video4linux/video2/device");
+
+  EXPECT_EQ(UsbPortOfVideoNode(sysfs.string(), "/dev/video2"), kHubCameraPort);
+  EXPECT_EQ(UsbPortOfVideoNode(sysfs.string(), "/dev/video0"), "");  // no such node
+}
+
 }  // namespace
 }  // namespace vidmora::test

@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "capture/disk_forecast_log.h"
 #include "capture/failures.h"
 #include "capture/loop_recording.h"
 #include "os/files/user_folders.h"
@@ -101,6 +102,7 @@ struct RunFigures {
   std::vector<std::pair<double, unsigned long long>> freeOverTime;  // seconds, bytes free
   std::set<std::string> failuresSeen;
   std::set<std::string> filesSeen;
+  std::vector<std::string> forecastWarnings, forecastLines;  // the disk forecast's
 };
 
 class LoopRecordingOnASmallDisk : public ::testing::Test {
@@ -120,6 +122,7 @@ class LoopRecordingOnASmallDisk : public ::testing::Test {
     qputenv("XDG_CONFIG_HOME", (app->home() + "/.config").c_str());
   }
   void TearDown() override {
+    forecast.reset();
     loop.reset();
     if (mounted) ::umount2(base.c_str(), MNT_DETACH);  // before the home goes
     app.reset();
@@ -134,7 +137,9 @@ class LoopRecordingOnASmallDisk : public ::testing::Test {
       fs::create_directories(config.parent_path());
       std::ofstream(config) << ini;
     }
-    loop = std::make_unique<LoopRecording>(synthetic.engine, app->clock, base, ReadRetentionSettings(config));
+    const RetentionSettings settings = ReadRetentionSettings(config);
+    loop = std::make_unique<LoopRecording>(synthetic.engine, app->clock, base, settings);
+    forecast = std::make_unique<DiskForecastLog>(synthetic.engine, base, settings);
   }
 
   // Four cameras in view, each recording; the clock runs `kScale` times as fast as real time, so
@@ -170,6 +175,8 @@ class LoopRecordingOnASmallDisk : public ::testing::Test {
       figures.deleted = 0;
       figures.deletedBytes = 0;
       figures.writtenBytes = 0;
+      figures.forecastWarnings.clear();
+      figures.forecastLines.clear();
       static const QRegularExpression deleted("^deleted .* \\((\\d+) bytes\\)$");
       static const QRegularExpression finished("recording finished: .*, (\\d+) bytes");
       for (const LoggedMessage& m : log.messages()) {
@@ -177,6 +184,10 @@ class LoopRecordingOnASmallDisk : public ::testing::Test {
         if (m.category == "vidmora.capture" && text.contains("recording started")) ++figures.segmentsStarted;
         if (auto match = finished.match(text); m.category == "vidmora.capture" && match.hasMatch())
           figures.writtenBytes += match.captured(1).toULongLong();
+        // The line counts the cameras recording as a segment starts: on this disk some slots may
+        // be waiting for room then, so it can be any number of them.
+        if (m.category == "vidmora.retention" && (text.contains("cameras write") || text.contains("camera writes")))
+          (m.type == QtWarningMsg ? figures.forecastWarnings : figures.forecastLines).push_back(m.text);
         if (auto match = deleted.match(text); m.category == "vidmora.retention" && match.hasMatch()) {
           ++figures.deleted;
           figures.deletedBytes += match.captured(1).toULongLong();
@@ -215,6 +226,7 @@ class LoopRecordingOnASmallDisk : public ::testing::Test {
   SyntheticEngine synthetic{4};  // outlives the program
   std::unique_ptr<TestSystem> app;
   std::unique_ptr<LoopRecording> loop;
+  std::unique_ptr<DiskForecastLog> forecast;
   fs::path base;
   bool mounted = false;
 };
@@ -267,6 +279,33 @@ TEST_F(LoopRecordingOnASmallDisk, WithoutSettingsTheSameRunStopsWithDiskFullAndD
   std::set<std::string> left;
   for (const fs::path& file : recordingsLeft()) left.insert(file.string());
   EXPECT_EQ(left, run.filesSeen) << "every recording made is still there";
+}
+
+// Four cameras fill this disk in a minute or two: without loop recording the forecast that a
+// segment start says is a warning that the disk is full within a day, said once.
+TEST_F(LoopRecordingOnASmallDisk, WithoutLoopRecordingTheForecastWarnsThatTheDiskIsFullWithinADay) {
+  startLoopRecording(nullptr);
+  const RunFigures run = record([](const RunFigures& f) { return !f.forecastWarnings.empty(); }, 30000);
+  ASSERT_EQ(run.forecastWarnings.size(), 1u);
+  static const QRegularExpression warning(
+      "^the disk fills within a day: ([2-4] cameras write|1 camera writes) [0-9.]+ [KMG]B/h; the disk of ~/Vidmora is full "
+      "(in [0-9]+ minutes?|within a minute); loop recording is off$");
+  EXPECT_TRUE(warning.match(QString::fromStdString(run.forecastWarnings[0])).hasMatch()) << run.forecastWarnings[0];
+  EXPECT_TRUE(run.forecastLines.empty()) << "the warning is the hour's line: " << run.forecastLines[0];
+}
+
+// With keep_free the disk never fills: the same run's forecast says when loop recording starts
+// to make room, and warns of nothing.
+TEST_F(LoopRecordingOnASmallDisk, WithKeepFreeTheForecastSaysWhenLoopRecordingMakesRoomAndDoesNotWarn) {
+  startLoopRecording("[recordings]\nkeep_free=10MB\n");
+  const RunFigures run = record([](const RunFigures& f) { return !f.forecastLines.empty(); }, 30000);
+  EXPECT_TRUE(run.forecastWarnings.empty()) << run.forecastWarnings[0];
+  ASSERT_EQ(run.forecastLines.size(), 1u);
+  static const QRegularExpression line(
+      "^([2-4] cameras write|1 camera writes) [0-9.]+ [KMG]B/h; (the disk of ~/Vidmora is down to the 10 MB loop recording keeps free "
+      "(in [0-9]+ minutes?|within a minute), then the oldest recordings make room|loop recording deletes the oldest "
+      "recordings to keep 10 MB free on the disk of ~/Vidmora)$");
+  EXPECT_TRUE(line.match(QString::fromStdString(run.forecastLines[0])).hasMatch()) << run.forecastLines[0];
 }
 
 // Deleting cannot make room when the disk is full of the user's own files: the disk guard still

@@ -7,7 +7,7 @@ vidmora_test(capture_test
   SOURCES capture_device_test.cpp capture_failures_test.cpp capture_program_test.cpp capture_recording_test.cpp
           snapshot_failures_test.cpp snapshot_files_test.cpp log_file_test.cpp recording_rotation_test.cpp
           controls_camera_count_camera_test.cpp crash_repair_test.cpp recording_cleaner_test.cpp
-          resumed_file_name_test.cpp capture_file_ends_test.cpp
+          resumed_file_name_test.cpp capture_file_ends_test.cpp disk_forecast_log_test.cpp time_stamp_test.cpp
   LINKS vidmora_test_capture)
 # Loop recording on a small disk of its own.
 vidmora_test(loop_recording_tmpfs_test SOURCES loop_recording_tmpfs_test.cpp LINKS vidmora_test_capture)

@@ -8,8 +8,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "webcam_node.h"
 
@@ -221,6 +225,24 @@ int faccessat(int dirfd, const char* path, int mode, int flags) {
   if (node >= 0) return emulated::NodePresent(node) ? 0 : Fail(ENOENT);
   static auto real = Real<int (*)(int, const char*, int, int)>("faccessat");
   return real(dirfd, path, mode, flags);
+}
+
+// The link from a node's sysfs entry to its USB device: where the program finds a camera's port
+// without opening the node.
+char* realpath(const char* path, char* resolved) {
+  const int node = emulated::NodeOfSysfsDevice(path);
+  if (node < 0) {
+    static auto real = Real<char* (*)(const char*, char*)>("realpath");
+    return real(path, resolved);
+  }
+  if (!emulated::NodePresent(node)) {
+    errno = ENOENT;
+    return nullptr;
+  }
+  const std::string device = emulated::SysfsDevicePath(node);
+  if (!resolved) return strdup(device.c_str());
+  std::snprintf(resolved, PATH_MAX, "%s", device.c_str());
+  return resolved;
 }
 
 }  // extern "C"

@@ -2,6 +2,7 @@
 
 #include <linux/videodev2.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -24,12 +25,31 @@ std::vector<uint32_t> Formats(const std::string& name) {
   return formats;
 }
 
+std::string Text(const std::string& name, const std::string& fallback) {
+  const char* text = std::getenv(name.c_str());
+  return text && *text ? text : fallback;
+}
+
+// "4,3,2,1": the port of each node in turn; a node past the list keeps its own (node + 1).
+std::vector<std::string> Ports() {
+  std::vector<std::string> ports;
+  const std::string list = Text("EMULATED_WEBCAMS_PORTS", "");
+  size_t start = 0;
+  while (start < list.size()) {
+    const size_t end = std::min(list.find(',', start), list.size());
+    ports.push_back(list.substr(start, end - start));
+    start = end + 1;
+  }
+  return ports;
+}
+
 Config Read() {
   Config config;
   const long count = Number("EMULATED_WEBCAMS", kNodes);
   if (const char* rooms = std::getenv("EMULATED_WEBCAMS_RAW_STREAMS"); rooms && *rooms)
     config.rawStreams = std::strtod(rooms, nullptr);
   config.repeatFrames = Number("EMULATED_WEBCAMS_REPEAT", 0);
+  const std::vector<std::string> ports = Ports();
   for (int i = 0; i < kNodes; ++i) {
     const std::string prefix = "EMULATED_WEBCAM" + std::to_string(i) + "_";
     WebcamConfig& w = config.webcams[i];
@@ -40,6 +60,10 @@ Config Read() {
     w.unplugMs = Number(prefix + "UNPLUG_MS", -1);
     w.replugMs = Number(prefix + "REPLUG_MS", -1);
     w.plugMs = Number(prefix + "PLUG_MS", 0);
+    w.name = Text(prefix + "NAME", "Emulated Webcam " + std::to_string(i));
+    w.port = size_t(i) < ports.size() && !ports[i].empty() ? ports[i] : std::to_string(i + 1);
+    w.freezeMs = Number(prefix + "FREEZE_MS", -1);
+    w.thawMs = Number(prefix + "THAW_MS", -1);
   }
   return config;
 }

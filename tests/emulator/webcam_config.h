@@ -15,11 +15,22 @@
 //   EMULATED_WEBCAM<i>_UNPLUG_MS=<ms>        unplugged this long after its first stream started
 //   EMULATED_WEBCAM<i>_REPLUG_MS=<ms>        plugged in again this long after the unplug
 //   EMULATED_WEBCAM<i>_PLUG_MS=<ms>          absent until this long after the first look at it
+//   EMULATED_WEBCAMS_PORTS=<p0>,<p1>,...     the USB port of each node in turn: /dev/video<i>
+//                                            hangs on port usb-0000:00:14.0-<p_i> (bus_info, and
+//                                            the node's device in sysfs), e.g. 4,3,2,1 for ports in
+//                                            the reverse order of the nodes (1,2,3,4)
+//   EMULATED_WEBCAM<i>_NAME=<card>           the name (card) /dev/video<i> reports, e.g. the same
+//                                            for two webcams of one model (Emulated Webcam <i>)
+//   EMULATED_WEBCAM<i>_FREEZE_MS=<ms>        delivers no frame from this long after its first
+//                                            stream started: the descriptor stays open and
+//                                            answers, every stream (a reopened one too) waits
+//   EMULATED_WEBCAM<i>_THAW_MS=<ms>          frames come again this long after the freeze
 //   EMULATED_WEBCAMS_REPEAT=<n>              every webcam shows its first n frames over and over,
 //                                            each JPEG made once: a benchmark's webcams then cost
 //                                            the process as little as real ones (0: never repeat)
 #include <chrono>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace emulated {
@@ -42,6 +53,10 @@ struct WebcamConfig {
   long unplugMs = -1;  // never
   long replugMs = -1;  // never
   long plugMs = 0;
+  std::string name;  // VIDIOC_QUERYCAP's card
+  std::string port;  // the USB port path below the controller, "1" .. "4"
+  long freezeMs = -1;  // never
+  long thawMs = -1;    // never
 };
 
 struct Config {

@@ -30,6 +30,7 @@ namespace {
 
 constexpr long kVgaRawBytesPerSecond = 640L * 480 * 2 * 30;
 constexpr unsigned kMaxBuffers = 32;
+constexpr char kController[] = "0000:00:14.0";  // every webcam hangs on one xHCI controller
 
 struct Control {
   uint32_t id;
@@ -53,6 +54,19 @@ struct Webcam {
 Webcam& WebcamOf(int node) {
   static Webcam webcams[kNodes];
   return webcams[node];
+}
+
+// Between its freeze and its thaw the webcam delivers no frame, on whichever descriptor streams:
+// it hangs as a webcam whose firmware stalls, open and answering.
+bool Frozen(int node) {
+  const WebcamConfig& config = TheConfig().webcams[node];
+  if (config.freezeMs < 0) return false;
+  Webcam& w = WebcamOf(node);
+  std::lock_guard lock(w.mutex);
+  if (!w.firstStream) return false;
+  const auto frozen = *w.firstStream + Ms(config.freezeMs);
+  const auto now = Clock::now();
+  return now >= frozen && (config.thawMs < 0 || now < frozen + Ms(config.thawMs));
 }
 
 Clock::time_point FirstLook(int node) {
@@ -156,8 +170,10 @@ class OpenFile {
 int OpenFile::querycap(v4l2_capability& cap) const {
   std::memset(&cap, 0, sizeof cap);
   std::snprintf(reinterpret_cast<char*>(cap.driver), sizeof cap.driver, "uvcvideo");
-  std::snprintf(reinterpret_cast<char*>(cap.card), sizeof cap.card, "Emulated Webcam %d", node_);
-  std::snprintf(reinterpret_cast<char*>(cap.bus_info), sizeof cap.bus_info, "usb-0000:00:14.0-%d", node_ + 1);
+  const WebcamConfig& config = TheConfig().webcams[node_];
+  std::snprintf(reinterpret_cast<char*>(cap.card), sizeof cap.card, "%s", config.name.c_str());
+  std::snprintf(reinterpret_cast<char*>(cap.bus_info), sizeof cap.bus_info, "usb-%s-%s", kController,
+                config.port.c_str());
   cap.version = (6 << 16) | (1 << 8);
   cap.device_caps = V4L2_CAP_VIDEO_CAPTURE | V4L2_CAP_STREAMING | V4L2_CAP_EXT_PIX_FORMAT;
   cap.capabilities = cap.device_caps | V4L2_CAP_META_CAPTURE | V4L2_CAP_DEVICE_CAPS;
@@ -422,6 +438,10 @@ void OpenFile::produce() {
       vanish();
       break;
     }
+    if (Frozen(node_)) {
+      next += period;
+      continue;
+    }
     const uint32_t sequence = sequence_++;
     if (!queued_.empty()) {
       const uint32_t index = queued_.front();
@@ -541,6 +561,20 @@ int NodeOfPath(const char* path) {
   if (!path || std::strncmp(path, "/dev/video", 10) != 0) return -1;
   const char n = path[10];
   return n >= '0' && n < '0' + kNodes && path[11] == '\0' ? n - '0' : -1;
+}
+
+int NodeOfSysfsDevice(const char* path) {
+  static const char prefix[] = "/sys/class/video4linux/video";
+  constexpr size_t n = sizeof prefix - 1;
+  if (!path || std::strncmp(path, prefix, n) != 0) return -1;
+  const char c = path[n];
+  return c >= '0' && c < '0' + kNodes && std::strcmp(path + n + 1, "/device") == 0 ? c - '0' : -1;
+}
+
+std::string SysfsDevicePath(int node) {
+  // The camera's interface 0, on its port below the controller's root hub.
+  const std::string& port = TheConfig().webcams[node].port;
+  return std::string("/sys/devices/pci0000:00/") + kController + "/usb1/1-" + port + "/1-" + port + ":1.0";
 }
 
 bool NodePresent(int node) {

@@ -4,11 +4,16 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <string>
 
 namespace emulated {
 
 // The node number of a path /dev/video<0..3>, else -1.
 int NodeOfPath(const char* path);
+// The node number of its device's link in sysfs, "/sys/class/video4linux/video<0..3>/device", else -1.
+int NodeOfSysfsDevice(const char* path);
+// Where that link leads: the webcam's USB interface, below the port it hangs on.
+std::string SysfsDevicePath(int node);
 // Whether the node exists now (plugged in).
 bool NodePresent(int node);
 

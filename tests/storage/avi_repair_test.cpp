@@ -192,6 +192,40 @@ TEST_F(AviRepair, AnOpenDmlFileCutInItsLastRiffGetsEveryRiffsSizesIndexesAndAllI
   ExpectPlayerFrames(file, "24");
 }
 
+TEST_F(AviRepair, AFileWithAsManyRiffsAsTheMuxersIndexHoldsIsRepairedWhole) {
+  // The recorder ends a file before the muxer runs out of super-index entries: 32 RIFFs, the
+  // last cut off. Each RIFF holds one frame here; on disk each would be up to 1 GiB.
+  std::string bytes = ProvisionalHeader();
+  const size_t movi = bytes.size() - 12;
+  std::string idx1;
+  const size_t firstFrame = bytes.size();
+  bytes += Frames(0, 1);
+  idx1 += "00db" + Le32(0x12) + Le32(std::uint32_t(firstFrame)) + Le32(kFrameBytes);
+  idx1 += "01wb" + Le32(0) + Le32(std::uint32_t(firstFrame + 8 + kFrameBytes)) + Le32(kSoundBytes);
+  bytes += StandardIndexes(0, movi + 12, 1) + Chunk("idx1", idx1);
+  constexpr int kRiffs = 32;
+  for (int riff = 1; riff < kRiffs - 1; ++riff) {
+    const std::string content = Frames(riff, 1) + StandardIndexes(bytes.size(), bytes.size() + 24, 1);
+    bytes += "RIFF" + Le32(std::uint32_t(content.size() + 16)) + "AVIX" + "LIST" +
+             Le32(std::uint32_t(content.size() + 4)) + "movi" + content;
+  }
+  bytes += "RIFF" + Le32(0) + "AVIX" + "LIST" + Le32(0) + "movi" + Frames(kRiffs - 1, 1) + Frames(kRiffs, 1).substr(0, 60);
+  const fs::path file = dir_ / "full.avi";
+  Write(file, bytes);
+
+  const AviRepairResult r = RepairAvi(file);
+  ASSERT_TRUE(r.repaired) << r.problem;
+  EXPECT_EQ(r.videoFrames, std::uint64_t(kRiffs));
+  EXPECT_EQ(r.extendedRiffs, kRiffs - 1);
+  const std::string b = Read(file);
+  const size_t indx = b.find("indx");
+  ASSERT_LT(indx, movi);
+  EXPECT_EQ(ReadLe32(b, indx + 8 + 4), std::uint32_t(kRiffs)) << "every RIFF's index in the super-index";
+  const size_t lastEntry = indx + 32 + 16 * (kRiffs - 1);
+  EXPECT_EQ(b.substr(ReadLe32(b, lastEntry), 4), "ix00");
+  ExpectPlayerFrames(file, std::to_string(kRiffs));
+}
+
 TEST_F(AviRepair, AFileCutWhileTheMuxerClosedItsFirstRiffKeepsTheFirstRiffsFrames) {
   // The muxer had begun its standard indexes and idx1 at 1 GiB when the crash came.
   std::string bytes = ProvisionalHeader() + Frames(0, 10);

@@ -67,6 +67,29 @@ TEST(RecordingNameTest, EveryComposedNameReadsBackToWhatMadeIt) {
   }
 }
 
+// The stamp on a picture keeps every field, zeros included, where the file name drops trailing
+// zero fields: a frame at midnight shows "0时0分0秒", never the bare date.
+TEST(RecordingNameTest, TheStampShowsTheWholeTimeToTheSecond) {
+  struct Case {
+    DateTime t;
+    const char* stamp;
+  } cases[] = {
+      {{2026, 12, 13, 14, 5, 9}, "2026年12月13日 14时5分9秒"},
+      {{2026, 12, 13, 23, 59, 59}, "2026年12月13日 23时59分59秒"},
+      {{2026, 12, 14, 0, 0, 0}, "2026年12月14日 0时0分0秒"},
+      {{2026, 12, 14, 0, 0, 1}, "2026年12月14日 0时0分1秒"},
+      {{2026, 12, 14, 19, 0, 0}, "2026年12月14日 19时0分0秒"},
+      {{2026, 12, 14, 0, 30, 0}, "2026年12月14日 0时30分0秒"},
+      {{2027, 1, 1, 0, 0, 0}, "2027年1月1日 0时0分0秒"},
+      {{2028, 2, 29, 10, 10, 10}, "2028年2月29日 10时10分10秒"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(StampText(c.t), c.stamp);
+    // The same date notation as the day folder and the file names.
+    EXPECT_TRUE(StampText(c.t).starts_with(DateText(c.t) + " ")) << c.stamp;
+  }
+}
+
 // When clocks go back the hour repeats: the same reading twice makes one name twice, and the second
 // file must neither overwrite the first nor be read as another time.
 TEST(RecordingNameTest, TheRepeatedHourGivesTheSecondFileItsOwnNumberedName) {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "os/files/file_io.h"
+#include "os/files/local_file_system.h"
 #include "os/files/native_path.h"
 #include "os/win32/wide_text_windows.h"
 #include "tests/windows/service_log_lines.h"
@@ -95,6 +96,36 @@ TEST_F(Files, FreeSpaceIsThatOfTheDiskTheDescriptorWritesTo) {
   int said = 0;
   for (const std::string& line : ServiceLogLines()) said += line.find("free space of descriptor 9999") != std::string::npos;
   EXPECT_EQ(said, 1);
+}
+
+int LinesWith(const std::string& text) {
+  int n = 0;
+  for (const std::string& line : ServiceLogLines()) n += line.find(text) != std::string::npos;
+  return n;
+}
+
+// A recording retries every few seconds while a file stands where its day folder should be: a
+// night of retries says so once when it starts and once when the folder is there.
+TEST_F(Files, AFolderOrFileThatFailsAtEveryRetryIsSaidWhenItStartsAndWhenItEnds) {
+  const std::filesystem::path blocked = folder / L"2012年12月17日";
+  Write(blocked, "a file where the day folder goes");
+  LocalFileSystem fs;
+  const std::string name = Utf8(blocked.wstring());
+  for (int retry = 0; retry < 5; ++retry) {
+    EXPECT_FALSE(fs.MakeDirectory(name));
+    EXPECT_EQ(CreateNewFile(blocked / L"(1)2012年12月17日19时38分41秒.avi"), -1);
+  }
+  EXPECT_EQ(LinesWith("CreateDirectoryW " + PathText(blocked) + " failed"), 1);
+  EXPECT_EQ(LinesWith("creating " + PathText(blocked)), 1);
+
+  std::filesystem::remove(blocked);
+  ASSERT_TRUE(fs.MakeDirectory(name));
+  const int fd = CreateNewFile(blocked / L"(1)2012年12月17日19时38分41秒.avi");
+  ASSERT_GE(fd, 0);
+  _close(fd);
+  EXPECT_EQ(LinesWith("the folder " + PathText(blocked) + " is there now: CreateDirectoryW failed"), 1);
+  EXPECT_EQ(LinesWith("files are made in " + PathText(blocked) + " again: creating failed"), 1);
+  EXPECT_EQ(LinesWith("over 4 retries"), 2) << "each end says how many retries the failure took";
 }
 
 }  // namespace
