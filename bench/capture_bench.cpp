@@ -5,6 +5,7 @@
 // slots that repeated a late frame, previews shown.
 // Usage: capture_bench "MODE" "COMPRESSOR"|none CAMERAS OUTDIR [PREVIEW_MS]
 // VIDMORA_BENCH_SOUND="MP3" and VIDMORA_BENCH_BITRATE=KBPS choose them in the compression dialog too.
+// VIDMORA_BENCH_TIMESTAMP=on stamps the recorded pictures, as [recordings] timestamp=on does.
 //        capture_bench --chain KEY   prints the elements the program records with for a compression
 // key ("h264 bitrate=600 keyint=30 quality=85 sound=mp3 soundrate=64"): the picture's chain from raw
 // frames at 66 ms a frame, then the sound's (empty for PCM), a line each; so that the benchmarks
@@ -79,6 +80,7 @@ int main(int argc, char** argv) {
   window.resize(660, 530);
   window.show();
   CaptureEngine engine(CaptureEngine::ThisMachine());
+  if (const char* stamp = std::getenv("VIDMORA_BENCH_TIMESTAMP")) engine.setTimeStamp(std::string(stamp) == "on");
 
   // Every driver dialog is answered with the mode and compressor asked for, as soon as it is open.
   QPointer<QDialog> answered;
