@@ -354,6 +354,7 @@ table() {  # $1: title, then the tools; ratios are against the first
 }
 # ---- the codecs: SSIM of each encoder on a fixed source, then the table ------------------------------
 ssim_seconds=${SSIM_SECONDS:-10}
+# "SSIM MB/h": the mean SSIM of the four cameras' encodes, and their picture bytes per hour.
 ssim_of() {  # $1: vidmora (the program's chain through gst-launch-1.0) or ffmpeg, $2: codec
   local dir=$out/ssim n
   mkdir -p "$dir"
@@ -370,16 +371,18 @@ ssim_of() {  # $1: vidmora (the program's chain through gst-launch-1.0) or ffmpe
       eval "gst-launch-1.0 -q filesrc location=$reference ! y4mdec ! $(program_chain "$2" 1)" \
         "! avimux ! filesink location=$encoded" > /dev/null
     fi
-    ffmpeg -nostdin -i "$encoded" -i "$reference" -lavfi "[0:v][1:v]ssim" -f null - 2>&1 |
-      sed -n 's/.*SSIM .* All:\([0-9.]*\).*/\1/p'
-  done | awk '{s += $1; n++} END{if (n == 4) printf "%.4f", s / n; else print "?"}'
+    echo "$(ffmpeg -nostdin -i "$encoded" -i "$reference" -lavfi "[0:v][1:v]ssim" -f null - 2>&1 |
+      sed -n 's/.*SSIM .* All:\([0-9.]*\).*/\1/p') $(bytes_in v:0 "$encoded") $(seconds_in "$encoded")"
+  done | awk '{s += $1; b += $2; l += $3; n++}
+              END{if (n == 4 && l > 0) printf "%.4f %.1f\n", s / n, b / l * 3600 / 1e6; else print "? ?"}'
 }
 codecs_table() {
-  declare -A ssim cpu picture sound
-  local codec tool
+  declare -A ssim fixed cpu picture sound
+  local codec tool family
   for codec in mpeg4 h264; do
-    ssim[vidmora-$codec]=$(ssim_of vidmora "$codec")
-    ssim[ffmpeg-$codec]=$(ssim_of ffmpeg "$codec")
+    for family in vidmora ffmpeg; do
+      read -r "ssim[$family-$codec]" "fixed[$family-$codec]" < <(ssim_of $family "$codec")
+    done
   done
   for tool in "${recording_tools[@]}"; do
     cpu[$tool]=$(median_of "$out/$tool.results" 1)
@@ -388,8 +391,8 @@ codecs_table() {
   done
   echo
   echo "== 4 synthetic cameras with sound, previewing and recording; CPU seconds over ${seconds} s, median of $repeats =="
-  printf "%-26s %-8s %7s %9s %9s %10s %10s %10s %9s %7s %7s\n" case tool "CPU s" "CPU/base" "Vidmora/" \
-    "pic MB/h" "snd MB/h" "pic/base" "all/base" SSIM "fps"
+  printf "%-26s %-8s %7s %9s %9s %10s %10s %10s %9s %7s %9s %7s\n" case tool "CPU s" "CPU/base" "Vidmora/" \
+    "pic MB/h" "snd MB/h" "pic/base" "all/base" SSIM "its MB/h" "fps"
   for tool in "${recording_tools[@]}"; do
     local program label base frames length
     program=$(program_of "$tool")
@@ -400,23 +403,25 @@ codecs_table() {
       h264) label="H.264 ${h264_kbps}k + MP3 64k" ;;
     esac
     stamped "$tool" && label="$label, stamp"
-    local quality=${ssim[$([ "$program" = ffmpeg ] && echo ffmpeg || echo vidmora)-$codec]}
-    stamped "$tool" && quality=-
+    family=$([ "$program" = ffmpeg ] && echo ffmpeg || echo vidmora)
+    local quality=${ssim[$family-$codec]} quality_bytes=${fixed[$family-$codec]}
+    stamped "$tool" && quality=- quality_bytes=-
     local against=-  # Vidmora's CPU for the case over this tool's
     [ "$program" != vidmora ] && against=$(awk -v a="${cpu[vidmora${tool#"$program"}]}" -v b="${cpu[$tool]}" 'BEGIN{printf "%.2f", a/b}')
     frames=$(median_of "$out/$tool.results" 3)
     length=$(median_of "$out/$tool.results" 4)
-    printf "%-26s %-8s %7s %9s %9s %10s %10s %10s %9s %7s %7s\n" "$label" "$program" "${cpu[$tool]}" \
+    printf "%-26s %-8s %7s %9s %9s %10s %10s %10s %9s %7s %9s %7s\n" "$label" "$program" "${cpu[$tool]}" \
       "$(awk -v a="${cpu[$tool]}" -v b="${cpu[$base]}" 'BEGIN{printf "%.2f", a/b}')" "$against" \
       "${picture[$tool]}" "${sound[$tool]}" \
       "$(awk -v a="${picture[$tool]}" -v b="${picture[$base]}" 'BEGIN{printf "%.2f", a/b}')" \
       "$(awk -v a="${picture[$tool]}" -v c="${sound[$tool]}" -v b="${picture[$base]}" -v d="${sound[$base]}" \
         'BEGIN{printf "%.2f", (a+c)/(b+d)}')" \
-      "$quality" "$(awk -v f="$frames" -v l="$length" 'BEGIN{if (l>0) printf "%.2f", f/l; else print "-"}')"
+      "$quality" "$quality_bytes" "$(awk -v f="$frames" -v l="$length" 'BEGIN{if (l>0) printf "%.2f", f/l; else print "-"}')"
   done
   echo "(base: the same tool recording MPEG-4 + PCM; Vidmora/: Vidmora's CPU for the case over the tool's;"
   echo " MB/h: per camera-hour of file; all: picture + sound; SSIM: the encoder on a fixed ${ssim_seconds} s source,"
-  echo " Vidmora's row for the program's chain, which the gst row runs too; fps: pictures per second of file, 15.15 asked for)"
+  echo " Vidmora's row for the program's chain, which the gst row runs too, and its MB/h the picture bytes per hour"
+  echo " of those encodes; fps: pictures per second of file, 15.15 asked for)"
 
   echo
   echo "== Targets (Vidmora's rows) =="
@@ -424,6 +429,7 @@ codecs_table() {
     'BEGIN{ok = (sense == "<=") ? v <= limit : v >= limit; printf "%s %s %s: %s", v, sense, limit, ok ? "met" : "NOT met"}'; }
   ratio() { awk -v a="$1" -v b="$2" 'BEGIN{printf "%.2f", a/b}'; }
   echo "H.264 picture bytes over MPEG-4's:          $(verdict "$(ratio "${picture[vidmora-h264]}" "${picture[vidmora]}")" 0.5 "<=")"
+  echo "  the same on the fixed source:              $(verdict "$(ratio "${fixed[vidmora-h264]}" "${fixed[vidmora-mpeg4]}")" 0.5 "<=")"
   echo "H.264 SSIM against MPEG-4's ${ssim[vidmora-mpeg4]}:         $(verdict "${ssim[vidmora-h264]}" "${ssim[vidmora-mpeg4]}" ">=")"
   echo "H.264 + MP3 CPU over MPEG-4 + PCM's:        $(verdict "$(ratio "${cpu[vidmora-h264]}" "${cpu[vidmora]}")" 1.3 "<=")"
   echo "H.264 + MP3 bytes over MPEG-4 + PCM's:      $(verdict "$(ratio "$(awk -v a="${picture[vidmora-h264]}" -v b="${sound[vidmora-h264]}" 'BEGIN{print a+b}')" \
