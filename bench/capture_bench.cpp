@@ -5,6 +5,11 @@
 // slots that repeated a late frame, previews shown.
 // Usage: capture_bench "MODE" "COMPRESSOR"|none CAMERAS OUTDIR [PREVIEW_MS]
 // VIDMORA_BENCH_SOUND="MP3" and VIDMORA_BENCH_BITRATE=KBPS choose them in the compression dialog too.
+// VIDMORA_BENCH_TIMESTAMP=on stamps the recorded pictures, as [recordings] timestamp=on does.
+//        capture_bench --chain KEY   prints the elements the program records with for a compression
+// key ("h264 bitrate=600 keyint=30 quality=85 sound=mp3 soundrate=64"): the picture's chain from raw
+// frames at 66 ms a frame, then the sound's (empty for PCM), a line each; so that the benchmarks
+// encode a fixed source with exactly the program's settings.
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -25,6 +30,7 @@
 #include "capture/device.h"
 #include "capture/engine.h"
 #include "capture/feeds/view.h"
+#include "capture/recorder/compression.h"
 // The heap as the program sets it up; older versions, built with this driver for "before", had none.
 #if __has_include("os/process/heap_arenas.h")
 #include "os/process/heap_arenas.h"
@@ -43,6 +49,15 @@ volatile std::sig_atomic_t stopAsked = 0;
 }
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--chain") {
+    const auto compression = Compression::FromKey(argv[2]);
+    if (!compression) {
+      std::fprintf(stderr, "not a compression key: %s\n", argv[2]);
+      return 2;
+    }
+    std::printf("%s\n%s\n", compression->chain(CameraFormat::Raw, 66000).c_str(), compression->soundChain().c_str());
+    return 0;
+  }
   if (argc < 5) {
     std::fprintf(stderr, "usage: %s MODE COMPRESSOR|none CAMERAS OUTDIR [PREVIEW_MS]\n", argv[0]);
     return 2;
@@ -65,6 +80,7 @@ int main(int argc, char** argv) {
   window.resize(660, 530);
   window.show();
   CaptureEngine engine(CaptureEngine::ThisMachine());
+  if (const char* stamp = std::getenv("VIDMORA_BENCH_TIMESTAMP")) engine.setTimeStamp(std::string(stamp) == "on");
 
   // Every driver dialog is answered with the mode and compressor asked for, as soon as it is open.
   QPointer<QDialog> answered;
