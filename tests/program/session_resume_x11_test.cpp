@@ -57,7 +57,9 @@ class SessionResume : public ::testing::Test {
     ASSERT_FALSE(main.empty());
     // The help window covers the buttons: Esc closes it.
     for (const std::string& w : WindowsOf(program.processId()))
-      if (w != main) ASSERT_TRUE(PressKeysIn(std::stoul(w), "Escape"));
+      if (w != main) {
+        ASSERT_TRUE(PressKeysIn(std::stoul(w), "Escape"));
+      }
     ASSERT_TRUE(QTest::qWaitFor([&] { return WindowsOf(program.processId()).size() == 1; }, 10000));
   }
   void click(const int (&at)[2]) { ClickIn(main, at[0], at[1]); }
@@ -109,7 +111,9 @@ TEST_F(SessionResume, AKilledProgramRecordsAgainAtTheNextStartAndAfterStopItOnly
     EXPECT_GT(ProbeFile(file).videoFrames, 0) << file;
   }
   for (const fs::path& file : now)
-    if (Marked(file)) EXPECT_TRUE(file.filename().string().starts_with("(1)") || file.filename().string().starts_with("(3)")) << file;
+    if (Marked(file)) {
+      EXPECT_TRUE(file.filename().string().starts_with("(1)") || file.filename().string().starts_with("(3)")) << file;
+    }
   main = MainWindowOf(second.processId());
   EXPECT_NE(NameOf(main).find("镜头1正在录像"), std::string::npos) << NameOf(main);
   EXPECT_NE(NameOf(main).find("镜头3正在录像"), std::string::npos) << NameOf(main);
@@ -117,7 +121,9 @@ TEST_F(SessionResume, AKilledProgramRecordsAgainAtTheNextStartAndAfterStopItOnly
 
   // Stop, then an orderly end: the next start previews and records nothing.
   for (const std::string& w : WindowsOf(second.processId()))
-    if (w != main) ASSERT_TRUE(PressKeysIn(std::stoul(w), "Escape"));
+    if (w != main) {
+      ASSERT_TRUE(PressKeysIn(std::stoul(w), "Escape"));
+    }
   ASSERT_TRUE(QTest::qWaitFor([&] { return WindowsOf(second.processId()).size() == 1; }, 10000));
   click(kStopButton);
   ASSERT_TRUE(QTest::qWaitFor([&] { return MarkedCount(Recordings(homePath())) == 0; }, 10000));
