@@ -6,7 +6,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "tests/support/file_checks.h"
@@ -15,13 +14,6 @@ namespace vidmora::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string FileText(const fs::path& file) {
-  std::ifstream in(file);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 std::size_t Count(const std::string& text, const std::string& words) {
   std::size_t n = 0;
@@ -45,12 +37,12 @@ TEST(IgnoredSettingsProgramTest, TestSettingsThatDoNotReadAreSaidOnceOnStandardE
   const fs::path log = home / ".local" / "state" / "vidmora" / "vidmora.log";
   const std::string cameras = "VIDMORA_TEST_CAMERAS=five is not a number of cameras from 1 to 4";
   const std::string scale = "VIDMORA_TIME_SCALE=fast is not a whole number from 1 to 1000000";
-  EXPECT_TRUE(WaitFor([&] { return FileText(log).find(cameras) != std::string::npos; }, 20000)) << FileText(log);
+  EXPECT_TRUE(WaitFor([&] { return ReadFile(log).find(cameras) != std::string::npos; }, 20000)) << ReadFile(log);
   program.terminate();
   EXPECT_TRUE(program.waitForFinished(15000));
 
   const std::string errors = program.readAllStandardError().toStdString();
-  const std::string logged = FileText(log);
+  const std::string logged = ReadFile(log);
   for (const std::string& words : {cameras, scale}) {
     EXPECT_EQ(Count(errors, words), 1u) << words << "\n" << errors;
     EXPECT_EQ(Count(logged, words), 1u) << words << "\n" << logged;

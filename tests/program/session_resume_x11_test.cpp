@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/support/ffprobe.h"
+#include "tests/support/file_checks.h"
 #include "tests/support/program_process.h"
 #include "tests/support/program_windows.h"
 #include "tests/support/x_keyboard.h"
@@ -29,11 +30,6 @@ constexpr int kCountButton[] = {299, 21};
 constexpr int kStopButton[] = {189, 21};
 constexpr int kCameraRecordButton[] = {566, 21};
 constexpr int kThirdCameraRadio[] = {457, 23};
-
-std::string Contents(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 int MarkedCount(const std::vector<fs::path>& files) {
   int n = 0;
@@ -63,7 +59,7 @@ class SessionResume : public ::testing::Test {
     ASSERT_TRUE(QTest::qWaitFor([&] { return WindowsOf(program.processId()).size() == 1; }, 10000));
   }
   void click(const int (&at)[2]) { ClickIn(main, at[0], at[1]); }
-  std::string session() const { return Contents(homePath() / ".local" / "state" / "vidmora" / "session.ini"); }
+  std::string session() const { return ReadFile(homePath() / ".local" / "state" / "vidmora" / "session.ini"); }
   fs::path homePath() const { return fs::path(home.path().toStdString()); }
 
   QTemporaryDir home;

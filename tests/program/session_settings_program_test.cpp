@@ -7,22 +7,15 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "tests/support/file_checks.h"
+#include "tests/support/program_process.h"
 
 namespace vidmora::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string TextOf(const fs::path& file) {
-  std::ifstream in(file);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 class SessionSettingsProgramTest : public ::testing::Test {
  protected:
@@ -34,16 +27,7 @@ class SessionSettingsProgramTest : public ::testing::Test {
   template <typename Done>
   bool runUntil(Done done) {
     QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", dir.path());
-    env.insert("PATH", dir.path() + ":/usr/bin:/bin");
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("VIDMORA_TEST_CAMERAS", "1");
-    env.remove("XDG_CONFIG_HOME");
-    env.remove("XDG_STATE_HOME");
-    program.setProcessEnvironment(env);
-    program.start(VIDMORA_BINARY, {});
-    if (!program.waitForStarted()) return false;
+    if (!StartProgram(program, VIDMORA_BINARY, dir.path(), OffscreenInHome(dir.path()))) return false;
     const bool met = WaitFor(done, 20000);
     program.terminate();
     return program.waitForFinished(15000) && met;
@@ -57,15 +41,15 @@ class SessionSettingsProgramTest : public ::testing::Test {
 
 TEST_F(SessionSettingsProgramTest, StartAtLoginWritesAValidEntryForThisProgramAndTakesItAwayWhenTheSettingGoes) {
   settings("[session]\nstart_at_login=on\n");
-  ASSERT_TRUE(runUntil([&] { return fs::exists(entry); })) << TextOf(log());
-  EXPECT_NE(TextOf(entry).find("Exec=\"" + fs::canonical(VIDMORA_BINARY).string() + "\""), std::string::npos) << TextOf(entry);
+  ASSERT_TRUE(runUntil([&] { return fs::exists(entry); })) << ReadFile(log());
+  EXPECT_NE(ReadFile(entry).find("Exec=\"" + fs::canonical(VIDMORA_BINARY).string() + "\""), std::string::npos) << ReadFile(entry);
   QProcess validate;
   validate.start("desktop-file-validate", {QString::fromStdString(entry.string())});
   ASSERT_TRUE(validate.waitForFinished(10000));
   EXPECT_EQ(validate.exitCode(), 0) << validate.readAllStandardOutput().toStdString();
 
   settings("[recordings]\nkeep_days=30\n");
-  ASSERT_TRUE(runUntil([&] { return !fs::exists(entry); })) << TextOf(log());
+  ASSERT_TRUE(runUntil([&] { return !fs::exists(entry); })) << ReadFile(log());
 
   // An entry the user made by hand is theirs: the setting's absence does not remove it.
   std::ofstream(entry) << "[Desktop Entry]\nType=Application\nName=Mine\nExec=vidmora\n";
@@ -77,17 +61,17 @@ TEST_F(SessionSettingsProgramTest, StartAtLoginWritesAValidEntryForThisProgramAn
 
 TEST_F(SessionSettingsProgramTest, AKeptSessionThatDoesNotReadIsSaidAndTheProgramStartsAsUsual) {
   settings("[session]\nresume=maybe\n");
-  ASSERT_TRUE(runUntil([&] { return TextOf(log()).find("resume=maybe is neither on nor off") != std::string::npos; }))
-      << TextOf(log());
+  ASSERT_TRUE(runUntil([&] { return ReadFile(log()).find("resume=maybe is neither on nor off") != std::string::npos; }))
+      << ReadFile(log());
   settings("[session]\nresume=on\n");
   fs::create_directories(home / ".local" / "state" / "vidmora");
   std::ofstream(home / ".local" / "state" / "vidmora" / "session.ini") << std::string(300, '\0');
   ASSERT_TRUE(runUntil([&] {
-    const std::string logged = TextOf(log());
+    const std::string logged = ReadFile(log());
     // Kept anew once the window is up: the damaged file is replaced by a whole one.
     return logged.find("no session to come back to: it is not a session file") != std::string::npos &&
-           TextOf(home / ".local" / "state" / "vidmora" / "session.ini").starts_with("# Vidmora session 1\ncameras=1\n");
-  })) << TextOf(log());
+           ReadFile(home / ".local" / "state" / "vidmora" / "session.ini").starts_with("# Vidmora session 1\ncameras=1\n");
+  })) << ReadFile(log());
 }
 
 }  // namespace

@@ -6,22 +6,15 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "tests/support/file_checks.h"
+#include "tests/support/program_process.h"
 
 namespace vidmora::test::time_stamp_program {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string TextOf(const fs::path& file) {
-  std::ifstream in(file);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // The program records its synthetic camera (320x240, raw, compressed as Motion JPEG) from the
 // start, through a kept session, with `timestamp` as the setting; returns picture 10 of the
@@ -42,16 +35,7 @@ std::string RecordedPicture(const std::string& timestamp) {
   session.close();
 
   QProcess program;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("HOME", dir.path());
-  env.insert("PATH", dir.path() + ":/usr/bin:/bin");
-  env.insert("QT_QPA_PLATFORM", "offscreen");
-  env.insert("VIDMORA_TEST_CAMERAS", "1");
-  env.remove("XDG_CONFIG_HOME");
-  env.remove("XDG_STATE_HOME");
-  program.setProcessEnvironment(env);
-  program.start(VIDMORA_BINARY, {});
-  if (!program.waitForStarted()) return {};
+  if (!StartProgram(program, VIDMORA_BINARY, dir.path(), OffscreenInHome(dir.path()))) return {};
   fs::path file;
   const bool recorded = WaitFor(
       [&] {
@@ -63,7 +47,7 @@ std::string RecordedPicture(const std::string& timestamp) {
       20000);
   program.terminate();  // the file is completed before the program ends
   const bool ended = program.waitForFinished(15000);
-  EXPECT_TRUE(recorded) << TextOf(home / ".local" / "state" / "vidmora" / "vidmora.log");
+  EXPECT_TRUE(recorded) << ReadFile(home / ".local" / "state" / "vidmora" / "vidmora.log");
   EXPECT_TRUE(ended);
   if (!recorded || !ended) return {};
 

@@ -22,4 +22,14 @@ inline bool StartProgram(QProcess& program, const QString& binary, const QString
   return program.waitForStarted();
 }
 
+// Without a display, and with the settings and state folders in `home` whatever the caller's
+// environment names: for StartProgram's `extra`.
+inline QProcessEnvironment OffscreenInHome(const QString& home) {
+  QProcessEnvironment env;
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  env.insert("XDG_CONFIG_HOME", home + "/.config");
+  env.insert("XDG_STATE_HOME", home + "/.local/state");
+  return env;
+}
+
 }  // namespace vidmora::test
