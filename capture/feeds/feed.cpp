@@ -450,8 +450,8 @@ bool LiveFeed::hasListeners() const {
 }
 
 Owned<GstSample> LiveFeed::latestSample() const {
-  std::lock_guard lock(mutex_);
-  return (latest_ && !lost_) ? Ref(latest_.get()) : nullptr;
+  unsigned long long capturedNs = 0;
+  return latestSample(capturedNs);
 }
 
 Owned<GstSample> LiveFeed::latestSample(unsigned long long& capturedNs) const {
