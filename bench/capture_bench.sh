@@ -26,12 +26,12 @@
 # With VIDMORA_BENCH_CASES=codecs (bench/codecs_bench.sh), on synthetic cameras, the recordings
 # instead: four cameras with sound, previewing and recording
 #   MPEG-4 + PCM        as above;
-#   H.264 + MP3         H.264 at VIDMORA_BENCH_H264_KBPS (600 kbit/s, half of MPEG-4's, as the question
-#                       is whether H.264 keeps the picture at half the bytes), MP3 at 64 kbit/s;
+#   H.264 + MP3         H.264 at its quality, with VIDMORA_BENCH_H264_KBPS (1200 kbit/s, the dialog's
+#                       default) as its ceiling, MP3 at 64 kbit/s;
 #   MPEG-4 + PCM, time stamp   Vidmora only, with the capture time burned into every recorded picture;
 # the first two in Vidmora, gst-launch-1.0 (the program's own encoder elements and settings, as
-# `capture_bench --chain` prints them) and ffmpeg (mpeg4 / libx264 -preset veryfast -tune
-# zerolatency, pcm_s16le / libmp3lame, same rates, key frame every 30, no B-frames). Per case: the
+# `capture_bench --chain` prints them) and ffmpeg (mpeg4 / libx264 -crf 42 -maxrate -preset veryfast
+# -tune zerolatency, pcm_s16le / libmp3lame, same rates, key frame every 30, no B-frames). Per case: the
 # CPU seconds, the picture's and the sound's bytes per camera-hour (ffprobe's packet sizes over
 # the picture stream's length in the files), and the picture's SSIM. The synthetic cameras are
 # live (a wall clock drawn on them), so their recorded pictures have no reference to compare with;
@@ -64,7 +64,7 @@ case "$cases" in
   codecs) [ "$cameras" = synthetic ] || { echo "the codecs need the synthetic cameras' sound" >&2; exit 2; } ;;
   *) echo "VIDMORA_BENCH_CASES: capture or codecs" >&2; exit 2 ;;
 esac
-h264_kbps=${VIDMORA_BENCH_H264_KBPS:-600}
+h264_kbps=${VIDMORA_BENCH_H264_KBPS:-1200}
 driver="$build/bench/capture_bench"
 targets=(capture_bench vidmora)
 [ "$cameras" = emulated ] && targets+=(emulated-webcams)
@@ -200,7 +200,8 @@ gst_description() {  # $1: directory for the files, or "" for previews only; $2:
 ffmpeg_video() {
   case $1 in
     mpeg4) echo "-c:v mpeg4 -b:v 1200k -g 30 -bf 0 -pix_fmt yuv420p" ;;
-    h264) echo "-c:v libx264 -b:v ${h264_kbps}k -g 30 -bf 0 -preset veryfast -tune zerolatency -pix_fmt yuv420p" ;;
+    h264) echo "-c:v libx264 -crf 42 -maxrate ${h264_kbps}k -bufsize ${h264_kbps}k -g 30 -bf 0 -preset veryfast" \
+            "-tune zerolatency -pix_fmt yuv420p" ;;
   esac
 }
 ffmpeg_sound() { case $1 in mpeg4) echo "-c:a pcm_s16le" ;; h264) echo "-c:a libmp3lame -b:a 64k" ;; esac; }
@@ -400,7 +401,7 @@ codecs_table() {
     base=$program  # the same tool recording MPEG-4 + PCM
     case $codec in
       mpeg4) label="MPEG-4 1200k + PCM" ;;
-      h264) label="H.264 ${h264_kbps}k + MP3 64k" ;;
+      h264) label="H.264 max ${h264_kbps}k + MP3 64k" ;;
     esac
     stamped "$tool" && label="$label, stamp"
     family=$([ "$program" = ffmpeg ] && echo ffmpeg || echo vidmora)

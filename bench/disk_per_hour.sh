@@ -12,8 +12,8 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
-# compressor | sound | bit rate (kbit/s)
-cases=("Xvid MPEG-4 Codec|PCM (uncompressed)|1200" "H.264|MP3|1200" "H.264|MP3|600" "Motion JPEG|MP3|1200")
+# compressor | sound | bit rate (kbit/s; for H.264 a ceiling, which 200 kbit/s shows at work)
+cases=("Xvid MPEG-4 Codec|PCM (uncompressed)|1200" "H.264|MP3|1200" "H.264|MP3|200" "Motion JPEG|MP3|1200")
 printf '%-20s %-20s %8s %14s %14s %14s\n' compressor sound kbit/s "picture MB/h" "sound MB/h" "file MB/h"
 for c in "${cases[@]}"; do
   IFS='|' read -r compressor sound kbps <<< "$c"

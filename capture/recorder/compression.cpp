@@ -31,6 +31,8 @@ constexpr const char* kSoundKeys[] = {"pcm", "mp3"};
 constexpr int kMostSoundKbpsPerChannel = 160;
 // Players seek to key frames only: a seek lands at most this far before where it was asked to.
 constexpr long long kMostKeyFrameDistanceUs = 2000000;
+// x264's constant quality (its rate factor: 0 lossless, 51 worst).
+constexpr int kH264Quality = 42;
 }  // namespace
 
 std::string Compression::key() const {
@@ -84,11 +86,16 @@ std::string Compression::chain(CameraFormat sent, long long framePeriodUs) const
       // interval says, so that a seek never lands far from where it was asked to.
       const long long inTwoSeconds = framePeriodUs > 0 ? std::max(1LL, kMostKeyFrameDistanceUs / framePeriodUs) : 1;
       const long long interval = std::min<long long>(keyFrameInterval, inTwoSeconds);
+      // One quality with the bit rate as its ceiling (over any second), as the MPEG-4 encoder
+      // spends less than its bit rate on a still or simple picture: a fixed bit rate would spend
+      // it all on a quiet room. Quality 42 keeps the picture at least as close to the camera's as
+      // MPEG-4 at its default does, in under half its bytes (measured in the capture benchmark).
       // Byte-stream H.264 repeats its parameter sets at every key frame: a file cut anywhere
       // decodes from its next key frame on.
-      return decode + "videoconvert ! video/x-raw,format=I420 ! x264enc bitrate=" + std::to_string(bitrateKbps) +
-             " key-int-max=" + std::to_string(interval) +
-             " bframes=0 tune=zerolatency speed-preset=veryfast ! "
+      return decode + "videoconvert ! video/x-raw,format=I420 ! x264enc pass=qual quantizer=" +
+             std::to_string(kH264Quality) + " bitrate=" + std::to_string(bitrateKbps) +
+             " vbv-buf-capacity=1000 key-int-max=" + std::to_string(interval) +
+             " bframes=0 tune=zerolatency speed-preset=veryfast threads=1 ! "
              "video/x-h264,stream-format=byte-stream,alignment=au";
     }
   }

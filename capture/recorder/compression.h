@@ -14,7 +14,7 @@ struct Compression {
   // tens of gigabytes.
   Kind kind = Mpeg4;
   int jpegQuality = 85;      // 1 to 100
-  int bitrateKbps = 1200;    // MPEG-4 and H.264
+  int bitrateKbps = 1200;    // MPEG-4's rate; H.264's ceiling (it records at one quality)
   int keyFrameInterval = 30; // MPEG-4 and H.264, in frames
   Sound sound = Pcm;
   int soundKbpsPerChannel = 64;  // MP3

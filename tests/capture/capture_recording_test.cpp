@@ -263,20 +263,21 @@ TEST_F(RecordingTest, FourCamerasRecordAtOnceWithEachCompressor) {
 }
 
 // H.264 with MP3 sound, as players expect them in an AVI: every frame, the sound as long as the
-// pictures to within a frame, and a key frame at least every two seconds even when the dialog asks
-// for fewer, so that players seek.
+// pictures to within a frame, a key frame at least every two seconds even when the dialog asks for
+// fewer, so that players seek, and the picture within its bit rate (a ceiling: the first camera's
+// patch of snow wants far more than 100 kbit/s at the encoder's quality).
 TEST_F(RecordingTest, H264WithMp3SoundHoldsEveryFrameItsSoundAndAKeyFrameEveryTwoSeconds) {
   CameraDevice& d = previewing();
   DialogAnswers answers([](QDialog& dialog) {
     dialog.findChild<QComboBox*>("compressor")->setCurrentText("H.264");
-    dialog.findChild<QSpinBox*>("bitrate")->setValue(600);
+    dialog.findChild<QSpinBox*>("bitrate")->setValue(100);
     dialog.findChild<QSpinBox*>("keyInterval")->setValue(300);  // 20 s at 15 frames a second
     dialog.findChild<QComboBox*>("sound")->setCurrentText("MP3");
     dialog.findChild<QComboBox*>("soundBitrate")->setCurrentText("64 kbit/s");
     dialog.accept();
   });
   ASSERT_TRUE(d.ShowCompressionDialog());
-  EXPECT_EQ(d.choices().compression, "h264 bitrate=600 keyint=300 quality=85 sound=mp3 soundrate=64");
+  EXPECT_EQ(d.choices().compression, "h264 bitrate=100 keyint=300 quality=85 sound=mp3 soundrate=64");
   ASSERT_TRUE(Record(d, "(1)h264.avi", 5));
   ASSERT_TRUE(WaitFor([&] { return finished(); }, 15000));
   const fs::path file = recording("(1)h264.avi");
@@ -292,6 +293,11 @@ TEST_F(RecordingTest, H264WithMp3SoundHoldsEveryFrameItsSoundAndAKeyFrameEveryTw
   EXPECT_EQ(p.videoFrames, p.videoPackets);
   const double pictureSeconds = p.videoFrames * 0.066;
   EXPECT_NEAR(SoundSeconds(file), pictureSeconds, 0.066) << "sound and pictures end together";
+  // The encoder may borrow up to a second's worth ahead of the ceiling, never more.
+  std::istringstream packets(Ffprobe("-select_streams v:0 -show_entries packet=size -of csv=p=0", file));
+  long pictureBytes = 0;
+  for (std::string size; std::getline(packets, size);) pictureBytes += std::atol(size.c_str());
+  EXPECT_LE(pictureBytes, (pictureSeconds + 1) * 100000 / 8) << pictureBytes << " bytes of pictures";
 
   // Pictures in file order, one every 66 ms.
   std::istringstream frames(Ffprobe("-select_streams v:0 -show_entries frame=key_frame,pict_type -of csv=p=0", file));

@@ -123,7 +123,7 @@ TEST_F(CrashRecovery, AnH264RecordingWithMp3SoundRotatedAndKilledPlaysWithEveryF
   std::vector<fs::path> files;
   std::error_code error;
   ASSERT_TRUE(QTest::qWaitFor([&] {
-    return (files = Recordings(homePath())).size() == 3 && fs::file_size(files[2], error) > 150000;
+    return (files = Recordings(homePath())).size() == 3 && fs::file_size(files[2], error) > 40000;  // of about 160 KB
   }, 25000)) << "two segments finished, the third recording";
   ::kill(pid_t(pid), SIGKILL);
   ASSERT_TRUE(first.waitForFinished(10000));
