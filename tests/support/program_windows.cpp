@@ -4,7 +4,10 @@
 #include <QTest>
 
 #include <algorithm>
+#include <optional>
+#include <tuple>
 
+#include "storage/recording_name.h"
 #include "tests/support/x_keyboard.h"
 #include "tests/support/x_window_properties.h"
 
@@ -74,7 +77,15 @@ std::vector<fs::path> Recordings(const fs::path& home) {
   std::error_code error;
   for (fs::recursive_directory_iterator it(home / "Vidmora", error), end; !error && it != end; it.increment(error))
     if (it->path().extension() == ".avi") found.push_back(it->path());
-  std::sort(found.begin(), found.end());
+  // By the time in their names, as the user reads them: "…10时30分6秒" comes before "…10时30分10秒".
+  const auto when = [](const fs::path& file) {
+    const std::optional<RecordingName> name =
+        ParseRecordingName(file.parent_path().filename().string(), file.filename().string());
+    const DateTime t = name ? name->started : DateTime{};
+    return std::tuple(!name, t.year, t.month, t.day, t.hour, t.minute, t.second, name ? name->slot : 0,
+                      name ? name->piece : 0, file);
+  };
+  std::sort(found.begin(), found.end(), [&](const fs::path& a, const fs::path& b) { return when(a) < when(b); });
   return found;
 }
 

@@ -30,7 +30,7 @@ add_dependencies(vidmora_test_capture emulated-webcams)
 add_library(vidmora_test_program STATIC
   support/program_process.h support/window_manager_sync.h support/window_manager_sync.cpp support/x_keyboard.h support/x_keyboard.cpp
   support/x_window_properties.h support/x_window_properties.cpp support/program_windows.h support/program_windows.cpp)
-target_link_libraries(vidmora_test_program PUBLIC vidmora_test_files X11::X11)
+target_link_libraries(vidmora_test_program PUBLIC vidmora_test_files vidmora_storage X11::X11)
 
 foreach(tier vidmora_test_files vidmora_test_windows vidmora_test_capture vidmora_test_program)
   target_precompile_headers(${tier} REUSE_FROM vidmora_test_pch)
