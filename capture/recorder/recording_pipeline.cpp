@@ -5,9 +5,7 @@
 namespace vidmora {
 
 namespace {
-// The overlay comes after the frame-rate filter, which drops the camera's frames beyond the
-// recording's rate: only the pictures that are kept are decoded and stamped. A picture it repeats
-// carries the capture time of the frame it repeats.
+// The overlay goes before the frame-rate filter: a picture it repeats is stamped once.
 std::string StampedFrames(bool timeStamp, CameraFormat sent) { return timeStamp ? TimeStampChain(sent) + " ! " : ""; }
 }  // namespace
 
@@ -19,7 +17,7 @@ std::string RecordingPipeline(const Compression& compression, CameraFormat sent,
   // muxer cannot tell video from sound by caps yet.
   std::string d = "avimux name=mux bigfile=true ! fdsink name=sink sync=false fd=" + std::to_string(fd) +
                   " appsrc name=video format=time is-live=true block=false leaky-type=upstream max-buffers=0 "
-                  "max-bytes=0 max-time=2000000000 ! videorate ! " + StampedFrames(timeStamp, sent) +
+                  "max-bytes=0 max-time=2000000000 ! " + StampedFrames(timeStamp, sent) + "videorate ! " +
                   compression.chain(timeStamp ? CameraFormat::Raw : sent, framePeriodUs) + queue +
                   " ! mux.video_%u";
   if (sound) {
