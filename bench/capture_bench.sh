@@ -30,7 +30,7 @@
 #                       default) as its ceiling, MP3 at 64 kbit/s;
 #   MPEG-4 + PCM, time stamp   Vidmora only, with the capture time burned into every recorded picture;
 # the first two in Vidmora, gst-launch-1.0 (the program's own encoder elements and settings, as
-# `capture_bench --chain` prints them) and ffmpeg (mpeg4 / libx264 -crf 42 -maxrate -preset veryfast
+# `capture_bench --chain` prints them) and ffmpeg (mpeg4 / libx264 -crf 42 -maxrate, veryfast, dia
 # -tune zerolatency, pcm_s16le / libmp3lame, same rates, key frame every 30, no B-frames). Per case: the
 # CPU seconds, the picture's and the sound's bytes per camera-hour (ffprobe's packet sizes over
 # the picture stream's length in the files), and the picture's SSIM. The synthetic cameras are
@@ -201,7 +201,7 @@ ffmpeg_video() {
   case $1 in
     mpeg4) echo "-c:v mpeg4 -b:v 1200k -g 30 -bf 0 -pix_fmt yuv420p" ;;
     h264) echo "-c:v libx264 -crf 42 -maxrate ${h264_kbps}k -bufsize ${h264_kbps}k -g 30 -bf 0 -preset veryfast" \
-            "-tune zerolatency -pix_fmt yuv420p" ;;
+            "-motion-est dia -tune zerolatency -pix_fmt yuv420p" ;;
   esac
 }
 ffmpeg_sound() { case $1 in mpeg4) echo "-c:a pcm_s16le" ;; h264) echo "-c:a libmp3lame -b:a 64k" ;; esac; }

@@ -90,12 +90,13 @@ std::string Compression::chain(CameraFormat sent, long long framePeriodUs) const
       // spends less than its bit rate on a still or simple picture: a fixed bit rate would spend
       // it all on a quiet room. Quality 42 keeps the picture at least as close to the camera's as
       // MPEG-4 at its default does, in under half its bytes (measured in the capture benchmark).
-      // Byte-stream H.264 repeats its parameter sets at every key frame: a file cut anywhere
-      // decodes from its next key frame on.
+      // One thread and the quickest motion search: cameras already encode side by side, and x264's
+      // slices or a wider search cost CPU for the same pictures here. Byte-stream H.264 repeats its
+      // parameter sets at every key frame: a file cut anywhere decodes from its next key frame on.
       return decode + "videoconvert ! video/x-raw,format=I420 ! x264enc pass=qual quantizer=" +
              std::to_string(kH264Quality) + " bitrate=" + std::to_string(bitrateKbps) +
              " vbv-buf-capacity=1000 key-int-max=" + std::to_string(interval) +
-             " bframes=0 tune=zerolatency speed-preset=veryfast threads=1 ! "
+             " bframes=0 tune=zerolatency speed-preset=veryfast me=dia threads=1 ! "
              "video/x-h264,stream-format=byte-stream,alignment=au";
     }
   }

@@ -44,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "gop-size=15"},
         ChainCase{Compression::H264, CameraFormat::Jpeg,
                   "jpegdec ! videoconvert ! video/x-raw,format=I420 ! x264enc pass=qual quantizer=42 bitrate=800 "
-                  "vbv-buf-capacity=1000 key-int-max=15 bframes=0 tune=zerolatency speed-preset=veryfast threads=1 ! "
+                  "vbv-buf-capacity=1000 key-int-max=15 bframes=0 tune=zerolatency speed-preset=veryfast me=dia threads=1 ! "
                   "video/x-h264,stream-format=byte-stream,alignment=au"}));
 
 // H.264 keeps a key frame at least every two seconds, whatever the interval asks for.
