@@ -81,9 +81,8 @@ std::vector<fs::path> Recordings(const fs::path& home) {
   const auto when = [](const fs::path& file) {
     const std::optional<RecordingName> name =
         ParseRecordingName(file.parent_path().filename().string(), file.filename().string());
-    const DateTime t = name ? name->started : DateTime{};
-    return std::tuple(!name, t.year, t.month, t.day, t.hour, t.minute, t.second, name ? name->slot : 0,
-                      name ? name->piece : 0, file);
+    const RecordingName n = name.value_or(RecordingName{});
+    return std::tuple(!name, n.started, n.slot, n.piece, file);
   };
   std::sort(found.begin(), found.end(), [&](const fs::path& a, const fs::path& b) { return when(a) < when(b); });
   return found;
