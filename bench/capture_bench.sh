@@ -30,8 +30,9 @@
 #                       default) as its ceiling, MP3 at 64 kbit/s;
 #   MPEG-4 + PCM, time stamp   Vidmora only, with the capture time burned into every recorded picture;
 # the first two in Vidmora, gst-launch-1.0 (the program's own encoder elements and settings, as
-# `capture_bench --chain` prints them) and ffmpeg (mpeg4 / libx264 -crf 42 -maxrate, veryfast, dia
-# -tune zerolatency, pcm_s16le / libmp3lame, same rates, key frame every 30, no B-frames). Per case: the
+# `capture_bench --chain` prints them) and ffmpeg (mpeg4 / libx264 at -crf 42 under -maxrate, -preset
+# veryfast -motion-est dia -tune zerolatency, pcm_s16le / libmp3lame, same rates, key frame every 30,
+# no B-frames). Per case: the
 # CPU seconds, the picture's and the sound's bytes per camera-hour (ffprobe's packet sizes over
 # the picture stream's length in the files), and the picture's SSIM. The synthetic cameras are
 # live (a wall clock drawn on them), so their recorded pictures have no reference to compare with;
